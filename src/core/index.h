@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+namespace tazu {
+
+/// A grid coordinate: three signed components that name one cell of a grid.
+///
+/// Equality sees all three components; the ordering sees only x, then y. So an IndexSet holds
+/// at most one index per (x, y): inserting one that differs from an element only in z keeps
+/// the element, while set equality still tells such sets apart.
+struct Index {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t z;
+
+    constexpr Index(std::int32_t x, std::int32_t y, std::int32_t z = 0) noexcept
+        : x(x)
+        , y(y)
+        , z(z)
+    {
+    }
+
+    /// The index (base.x + dx, base.y + dy, base.z + dz). The sums must fit in 32 bits.
+    constexpr Index(const Index& base, std::int32_t dx, std::int32_t dy, std::int32_t dz) noexcept
+        : x(base.x + dx)
+        , y(base.y + dy)
+        , z(base.z + dz)
+    {
+    }
+
+    friend constexpr bool operator==(const Index& a, const Index& b) noexcept
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+    friend constexpr bool operator!=(const Index& a, const Index& b) noexcept { return !(a == b); }
+
+    /// Orders by x, then y; z takes no part.
+    friend constexpr bool operator<(const Index& a, const Index& b) noexcept
+    {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    }
+};
+
+/// An ordered set of cells, ascending by x, then y.
+using IndexSet = std::set<Index>;
+
+} // namespace tazu

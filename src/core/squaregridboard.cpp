@@ -1,0 +1,70 @@
+#include "squaregridboard.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept> // std::invalid_argument
+#include <string>
+
+namespace tazu {
+
+SquareGridBoard::SquareGridBoard(unsigned int width, unsigned int height, const IndexSet& holes)
+    : m_width(width)
+    , m_height(height)
+    , m_holes(holes.begin(), holes.end())
+{
+    for (const Index& hole : m_holes) {
+        if (hole.z != 0 || hole.x < 0 || hole.y < 0 || unsigned(hole.x) >= width
+            || unsigned(hole.y) >= height)
+            throw std::invalid_argument("tazu::SquareGridBoard: hole (" + std::to_string(hole.x)
+                + ", " + std::to_string(hole.y) + ", " + std::to_string(hole.z)
+                + ") is not a cell of the " + std::to_string(width) + " x " + std::to_string(height)
+                + " rectangle");
+    }
+}
+
+SquareGridBoard::~SquareGridBoard() = default;
+
+IndexSet SquareGridBoard::vertex_neighbors(const Index& cell) const
+{
+    static constexpr Offset corners[] = { { -1, -1 }, { -1, 1 }, { 1, -1 }, { 1, 1 } };
+    return neighbors(cell, corners);
+}
+
+IndexSet SquareGridBoard::edge_neighbors(const Index& cell) const
+{
+    static constexpr Offset sides[] = { { -1, 0 }, { 0, -1 }, { 0, 1 }, { 1, 0 } };
+    return neighbors(cell, sides);
+}
+
+bool SquareGridBoard::has_index(const Index& cell) const
+{
+    return cell.z == 0 && has_cell(cell.x, cell.y);
+}
+
+template <std::size_t N>
+IndexSet SquareGridBoard::neighbors(const Index& cell, const Offset (&offsets)[N]) const
+{
+    IndexSet result;
+    if (cell.z != 0)
+        return result;
+    for (const Offset& offset : offsets) {
+        // 64-bit sums: a cell at the edge of the int32 range has no neighbour beyond it.
+        const std::int64_t x = std::int64_t(cell.x) + offset.dx;
+        const std::int64_t y = std::int64_t(cell.y) + offset.dy;
+        if (has_cell(x, y))
+            result.emplace_hint(result.end(), std::int32_t(x), std::int32_t(y));
+    }
+    return result;
+}
+
+bool SquareGridBoard::has_cell(std::int64_t x, std::int64_t y) const noexcept
+{
+    // A board may be wider than an Index can reach; cells past INT32_MAX have no Index.
+    constexpr std::int64_t index_limit = std::numeric_limits<std::int32_t>::max();
+    return x >= 0 && y >= 0 && x < m_width && y < m_height && x <= index_limit && y <= index_limit
+        && (m_holes.empty()
+            || !std::binary_search(
+                m_holes.begin(), m_holes.end(), Index(std::int32_t(x), std::int32_t(y))));
+}
+
+} // namespace tazu
