@@ -1,0 +1,60 @@
+#pragma once
+
+#include "index.h"
+#include "tazucore_export.h"
+
+#include <cstdint>
+
+namespace tazu {
+
+/// A piece: a set of cells of some grid, which it can turn and mirror in place.
+///
+/// Pieces are values: they copy, assign and compare as such, also through this base.
+/// The cells are kept normalized, in a position that depends only on the piece's shape and
+/// orientation; index_list() hands them out, optionally moved.
+class TAZUCORE_EXPORT Piece {
+public:
+    /// One turn step; its angle is the grid's (120 degrees on the triangle grid).
+    enum Rotation : std::int32_t { clockwise = 1, counterclockwise = -1 };
+
+    Piece(const Piece& other)
+        : m_cells(other.m_cells)
+        , m_orientation_count(other.m_orientation_count)
+    {
+    }
+    Piece& operator=(const Piece& other)
+    {
+        m_cells = other.m_cells;
+        m_orientation_count = other.m_orientation_count;
+        return *this;
+    }
+    Piece(Piece&&) = default;
+    Piece& operator=(Piece&&) = default;
+
+    /// Mirrors the piece top to bottom (vertical) and/or left to right (horizontal).
+    virtual void flip(bool vertical, bool horizontal) = 0;
+    /// Turns the piece by one step.
+    virtual void rotate(Rotation direction) = 0;
+    /// Whether moving every cell by offset maps the grid onto itself.
+    virtual bool is_translation(const Index& offset) const = 0;
+    virtual ~Piece();
+
+    /// The cells in normalized position, moved by offset. Throws std::invalid_argument when
+    /// is_translation(offset) is false, std::out_of_range when a cell would leave the range of
+    /// Index.
+    IndexSet index_list(const Index& offset = Index(0, 0, 0)) const;
+
+    std::size_t cell_count() const noexcept { return m_cells.size(); }
+
+    /// How many distinct orientations the piece takes under the grid's turns and mirrors:
+    /// a piece without symmetry has as many as the grid has symmetries, a fully symmetric one 1.
+    std::int32_t orientation_count() const noexcept { return m_orientation_count; }
+
+protected:
+    Piece(IndexSet cells, std::int32_t orientation_count) noexcept;
+
+    IndexSet m_cells;
+    std::int32_t m_orientation_count;
+};
+
+} // namespace tazu

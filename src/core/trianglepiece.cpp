@@ -1,0 +1,204 @@
+#include "trianglepiece.h"
+
+#include "polyiamond_enumeration.h"
+#include "triangle_lattice.h"
+
+#include <algorithm>
+#include <stdexcept> // std::invalid_argument, std::length_error
+#include <string>
+#include <utility>
+
+namespace tazu {
+
+using detail::Cell;
+using detail::Symmetry;
+
+namespace {
+
+std::vector<Cell> cells_of(const IndexSet& cells)
+{
+    std::vector<Cell> result;
+    result.reserve(cells.size());
+    for (const Index& cell : cells)
+        result.push_back({ cell.x, cell.y });
+    return result;
+}
+
+// Moves the cells so that the smallest y is 0 and the smallest x is 0 or 1, keeping every
+// triangle's direction, and sorts them in IndexSet order.
+void normalize(std::vector<Cell>& cells)
+{
+    const auto [min_x, max_x]
+        = std::minmax_element(cells.begin(), cells.end(), [](Cell a, Cell b) { return a.x < b.x; });
+    static_cast<void>(max_x);
+    const auto min_y
+        = std::min_element(cells.begin(), cells.end(), [](Cell a, Cell b) { return a.y < b.y; })->y;
+    const std::int32_t dx = -min_x->x + ((min_x->x + min_y) & 1);
+    for (Cell& cell : cells)
+        cell = { cell.x + dx, cell.y - min_y };
+    std::sort(cells.begin(), cells.end(),
+        [](Cell a, Cell b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+}
+
+IndexSet to_index_set(const std::vector<Cell>& sorted_cells)
+{
+    IndexSet result;
+    for (const Cell cell : sorted_cells)
+        result.emplace_hint(result.end(), cell.x, cell.y);
+    return result;
+}
+
+// The normalized image of a piece's cells under a symmetry.
+std::vector<Cell> image(const IndexSet& cells, const Symmetry& symmetry)
+{
+    std::vector<Cell> result = cells_of(cells);
+    for (Cell& cell : result)
+        cell = detail::apply(symmetry, cell);
+    normalize(result);
+    return result;
+}
+
+// Orders the orientations of a piece: fewer rows, then more cells in the top row, then more in
+// the bottom row, then the normalized cells compared one by one.
+std::vector<std::int32_t> orientation_key(const std::vector<Cell>& normalized)
+{
+    std::int32_t bottom_row = 0;
+    for (const Cell cell : normalized)
+        bottom_row = std::max(bottom_row, cell.y);
+    const auto in_row = [&](std::int32_t row) {
+        return std::int32_t(std::count_if(
+            normalized.begin(), normalized.end(), [row](Cell cell) { return cell.y == row; }));
+    };
+    const auto size = std::int32_t(normalized.size());
+    std::vector<std::int32_t> key { bottom_row, size - in_row(0), size - in_row(bottom_row) };
+    for (const Cell cell : normalized) {
+        key.push_back(cell.x);
+        key.push_back(cell.y);
+    }
+    return key;
+}
+
+std::vector<std::int32_t> canonical_key(const IndexSet& cells)
+{
+    std::vector<std::int32_t> smallest;
+    for (const Symmetry& symmetry : detail::symmetries) {
+        std::vector<std::int32_t> key = orientation_key(image(cells, symmetry));
+        if (smallest.empty() || key < smallest)
+            smallest = std::move(key);
+    }
+    return smallest;
+}
+
+std::int32_t orientation_count(const IndexSet& normalized_cells)
+{
+    const std::vector<Cell> own = cells_of(normalized_cells);
+    const auto symmetric = std::count_if(
+        detail::symmetries.begin(), detail::symmetries.end(), [&](const Symmetry& symmetry) {
+            const std::vector<Cell> other = image(normalized_cells, symmetry);
+            return std::equal(own.begin(), own.end(), other.begin(),
+                [](Cell a, Cell b) { return a.x == b.x && a.y == b.y; });
+        });
+    return std::int32_t(detail::symmetries.size() / std::size_t(symmetric));
+}
+
+bool is_connected(const IndexSet& cells)
+{
+    IndexSet reached { *cells.begin() };
+    std::vector<Index> frontier { *cells.begin() };
+    while (!frontier.empty()) {
+        const Index cell = frontier.back();
+        frontier.pop_back();
+        const bool up = ((cell.x ^ cell.y) & 1) == 0;
+        // 64-bit: a triangle at the edge of the int32 range has no neighbour beyond it.
+        const std::pair<std::int64_t, std::int64_t> neighbours[] = { { cell.x - 1LL, cell.y },
+            { cell.x + 1LL, cell.y }, { cell.x, cell.y + (up ? 1LL : -1LL) } };
+        for (const auto& [x, y] : neighbours) {
+            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+                continue;
+            const Index neighbour { std::int32_t(x), std::int32_t(y) };
+            if (cells.count(neighbour) && reached.insert(neighbour).second)
+                frontier.push_back(neighbour);
+        }
+    }
+    return reached.size() == cells.size();
+}
+
+IndexSet checked_normalized(const IndexSet& cells)
+{
+    if (cells.empty())
+        throw std::invalid_argument("tazu::TrianglePiece: a piece needs at least one triangle");
+    for (const Index& cell : cells)
+        if (cell.z != 0)
+            throw std::invalid_argument("tazu::TrianglePiece: (" + std::to_string(cell.x) + ", "
+                + std::to_string(cell.y) + ", " + std::to_string(cell.z)
+                + ") is not a triangle of the grid");
+    if (!is_connected(cells))
+        throw std::invalid_argument("tazu::TrianglePiece: the triangles are not edge-connected");
+    // Connected, so the span is small and the move cannot overflow.
+    std::vector<Cell> normalized = cells_of(cells);
+    normalize(normalized);
+    return to_index_set(normalized);
+}
+
+} // namespace
+
+TrianglePiece::TrianglePiece(const IndexSet& cells)
+    : Piece(checked_normalized(cells), 0)
+{
+    m_orientation_count = tazu::orientation_count(m_cells);
+}
+
+TrianglePiece::TrianglePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept
+    : Piece(std::move(normalized_cells), orientation_count)
+{
+}
+
+void TrianglePiece::flip(bool vertical, bool horizontal)
+{
+    if (vertical)
+        m_cells = to_index_set(image(m_cells, detail::mirror_top_bottom));
+    if (horizontal)
+        m_cells = to_index_set(image(m_cells, detail::mirror_left_right));
+}
+
+void TrianglePiece::rotate(Rotation direction)
+{
+    m_cells = to_index_set(image(
+        m_cells, direction == clockwise ? detail::turn_clockwise : detail::turn_counterclockwise));
+}
+
+bool TrianglePiece::is_translation(const Index& offset) const
+{
+    return ((offset.x ^ offset.y) & 1) == 0;
+}
+
+bool TrianglePiece::operator==(const TrianglePiece& other) const
+{
+    return m_cells.size() == other.m_cells.size()
+        && canonical_key(m_cells) == canonical_key(other.m_cells);
+}
+
+bool TrianglePiece::operator!=(const TrianglePiece& other) const { return !(*this == other); }
+
+std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
+{
+    if (size > max_generated_size)
+        throw std::length_error("tazu::TrianglePiece::generate_set(" + std::to_string(size)
+            + "): the largest size is " + std::to_string(max_generated_size)
+            + "; larger sets do not fit in memory");
+    const detail::PolyiamondList list = detail::enumerate_polyiamonds(size);
+
+    std::vector<TrianglePiece> pieces;
+    pieces.reserve(list.count());
+    const std::size_t length = list.record_length();
+    for (auto record = list.records.begin(); record != list.records.end(); record += length) {
+        IndexSet cells;
+        const auto first_cell = record + list.cells_offset;
+        for (auto cell = first_cell; cell != first_cell + size; ++cell)
+            cells.emplace_hint(cells.end(), *cell / 64, *cell % 64);
+        pieces.push_back(TrianglePiece(std::move(cells), first_cell[size]));
+    }
+    return pieces;
+}
+
+} // namespace tazu

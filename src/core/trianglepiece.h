@@ -1,0 +1,65 @@
+#pragma once
+
+#include "piece.h"
+
+#include <vector>
+
+namespace tazu {
+
+/// A polyiamond: a piece of equal triangles joined edge to edge.
+///
+/// The triangle grid: triangle Index(x, y) (z == 0) lies in row y, rows growing downward, at
+/// position x in its row. It points up when x + y is even and down when it is odd. Its edge
+/// neighbours are (x - 1, y) and (x + 1, y), and (x, y + 1) below it when it points up, or
+/// (x, y - 1) above it when it points down. A translation of the grid moves by (dx, dy) with
+/// dx + dy even; the grid has 12 symmetries: six turns by multiples of 60 degrees, each with or
+/// without a mirror.
+///
+/// A piece holds its triangles normalized: moved so that the smallest y is 0 and the smallest x
+/// is 0 or 1, whichever keeps every triangle's direction.
+class TAZUCORE_EXPORT TrianglePiece : public Piece {
+public:
+    /// The largest size that generate_set() accepts: generate_set(18) makes 1,736,328 pieces
+    /// (about 1.5 GiB); the next size would need about three times as much.
+    static constexpr unsigned int max_generated_size = 18;
+
+    /// The piece made of these triangles, in their orientation. Throws std::invalid_argument
+    /// unless cells is a non-empty, edge-connected set of triangles with z == 0.
+    explicit TrianglePiece(const IndexSet& cells);
+
+    TrianglePiece(const TrianglePiece& other)
+        : Piece(other)
+    {
+    }
+    TrianglePiece& operator=(const TrianglePiece& other)
+    {
+        Piece::operator=(other);
+        return *this;
+    }
+    TrianglePiece(TrianglePiece&&) = default;
+    TrianglePiece& operator=(TrianglePiece&&) = default;
+    ~TrianglePiece() override { }
+
+    /// vertical mirrors top to bottom, horizontal left to right; both is a half turn.
+    void flip(bool vertical, bool horizontal) override;
+    /// Turns the piece by 120 degrees: three turns give it back.
+    void rotate(Rotation direction) override;
+    /// True when offset.x + offset.y is even.
+    bool is_translation(const Index& offset) const override;
+
+    /// True when one piece is the other turned and/or mirrored.
+    bool operator==(const TrianglePiece& other) const;
+    bool operator!=(const TrianglePiece& other) const;
+
+    /// Every polyiamond of size triangles, once each (OEIS A000577: 1, 1, 1, 3, 4, 12, 24, 66,
+    /// ...), each in its canonical orientation. Of a piece's orientations, the canonical one spans
+    /// the fewest rows, then has the most triangles in its top row, then the most in its bottom
+    /// row, then has the smallest index_list(), compared cell by cell. The pieces come sorted by
+    /// the same comparison. Empty for size 0; throws std::length_error above max_generated_size.
+    static std::vector<TrianglePiece> generate_set(unsigned int size);
+
+private:
+    TrianglePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept;
+};
+
+} // namespace tazu
