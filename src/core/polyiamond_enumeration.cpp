@@ -4,30 +4,108 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric> // std::iota
+#include <cstdint> // INT32_MAX, INT32_MIN
 
 namespace tazu::detail {
 
 namespace {
 
-constexpr std::uint16_t pack(Cell cell) { return std::uint16_t(cell.x * 64 + cell.y); }
+// A normalized orientation of a shape drawn as bits, triangle (x, y) at bit x * rows + y: the
+// order of the bits is IndexSet's order of the triangles.
+class Drawing {
+public:
+    static constexpr int max_words
+        = (2 * PackedPolyiamond::max_size + 2) * PackedPolyiamond::max_size / 64 + 1;
 
-// Moves the cells so that the smallest y is 0 and the smallest x is 0 or 1, keeping every
-// triangle's direction, and packs them in ascending order.
-template <typename Cells>
-void normalize_and_pack(Cells& cells, std::size_t count, std::uint16_t* packed)
-{
-    std::int32_t min_x = cells[0].x;
-    std::int32_t min_y = cells[0].y;
-    for (std::size_t i = 1; i < count; ++i) {
-        min_x = std::min(min_x, cells[i].x);
-        min_y = std::min(min_y, cells[i].y);
+    // Normalizes the cells (smallest y 0, smallest x 0 or 1 keeping the triangles' directions)
+    // and draws them; they must span the given number of rows.
+    Drawing(const Cell* cells, int count, int rows)
+        : m_rows(rows)
+        , m_words(((2 * count + 2) * rows + 63) / 64)
+    {
+        std::int32_t min_x = cells[0].x;
+        std::int32_t min_y = cells[0].y;
+        for (int i = 1; i < count; ++i) {
+            min_x = std::min(min_x, cells[i].x);
+            min_y = std::min(min_y, cells[i].y);
+        }
+        const std::int32_t dx = -min_x + ((min_x + min_y) & 1);
+        for (int i = 0; i < count; ++i) {
+            const int bit = (cells[i].x + dx) * rows + cells[i].y - min_y;
+            m_bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
     }
-    const std::int32_t dx = -min_x + ((min_x + min_y) & 1);
-    for (std::size_t i = 0; i < count; ++i)
-        packed[i] = pack({ cells[i].x + dx, cells[i].y - min_y });
-    std::sort(packed, packed + count);
-}
+
+    // Negative when this drawing's triangles, in order, come before the other's; 0 when equal.
+    // Of two sets of equal size, the one holding the first triangle that is not in both comes
+    // first.
+    int compare(const Drawing& other) const
+    {
+        for (int w = 0; w < m_words; ++w) {
+            const std::uint64_t differ = m_bits[w] ^ other.m_bits[w];
+            if (differ != 0)
+                return (m_bits[w] & differ & (~differ + 1)) != 0 ? -1 : 1;
+        }
+        return 0;
+    }
+
+    // Calls visit with each triangle, packed as x * 64 + y, in order.
+    template <typename Visit> void for_each_cell(Visit visit) const
+    {
+        for (int w = 0; w < m_words; ++w) {
+            for (std::uint64_t bits = m_bits[w]; bits != 0; bits &= bits - 1) {
+                const int bit = w * 64 + count_trailing_zeros(bits);
+                visit(std::uint16_t(bit / m_rows * 64 + bit % m_rows));
+            }
+        }
+    }
+
+private:
+    static int count_trailing_zeros(std::uint64_t bits)
+    {
+#if defined(__GNUC__)
+        return __builtin_ctzll(bits);
+#else
+        int count = 0;
+        for (; (bits & 1) == 0; bits >>= 1)
+            ++count;
+        return count;
+#endif
+    }
+
+    int m_rows;
+    int m_words;
+    std::array<std::uint64_t, max_words> m_bits {};
+};
+
+// Extents of the lattice coordinates of a shape, and how many triangles lie at each extreme:
+// an image's rows, top row and bottom row follow from them without building the image.
+struct Extents {
+    std::array<std::int32_t, 3> low { INT32_MAX, INT32_MAX, INT32_MAX };
+    std::array<std::int32_t, 3> high { INT32_MIN, INT32_MIN, INT32_MIN };
+    std::array<int, 3> at_low {};
+    std::array<int, 3> at_high {};
+
+    int span(int k) const { return high[k] - low[k]; }
+
+    void add(const Lattice& l)
+    {
+        for (int k = 0; k < 3; ++k) {
+            if (l[k] < low[k]) {
+                low[k] = l[k];
+                at_low[k] = 1;
+            } else if (l[k] == low[k]) {
+                ++at_low[k];
+            }
+            if (l[k] > high[k]) {
+                high[k] = l[k];
+                at_high[k] = 1;
+            } else if (l[k] == high[k]) {
+                ++at_high[k];
+            }
+        }
+    }
+};
 
 // The fixed polyiamonds are grown one triangle at a time by Redelmeier's method: every shape
 // comes once, from its first triangle in reading order (smallest y, then smallest x), which
@@ -45,6 +123,7 @@ public:
         , m_marked(m_cells.size())
         , m_untried(4 * std::size_t(m_size) + 4)
         , m_shape(m_size)
+        , m_extents(m_size + 1)
     {
         for (int row = 0; row < m_rows; ++row) {
             for (int column = 0; column < m_columns; ++column) {
@@ -58,9 +137,8 @@ public:
         }
     }
 
-    PolyiamondList run()
+    std::vector<PackedPolyiamond> run()
     {
-        m_list.size = unsigned(m_size);
         for (const std::int32_t origin_x : { 0, 1 }) {
             // Everything before the origin in reading order is out of bounds.
             for (std::size_t at = 0; at < m_cells.size(); ++at) {
@@ -70,8 +148,8 @@ public:
             m_untried[0] = grid_index({ origin_x, 0 });
             extend(0, 0, 1);
         }
-        sort_records();
-        return std::move(m_list);
+        std::sort(m_shapes.begin(), m_shapes.end());
+        return std::move(m_shapes);
     }
 
 private:
@@ -87,10 +165,18 @@ private:
         for (int i = begin; i < end; ++i) {
             const std::int32_t at = m_untried[i];
             m_shape[depth] = at;
+            Extents& extents = m_extents[depth + 1];
+            extents = m_extents[depth];
+            extents.add(m_lattice[at]);
             if (depth + 1 == m_size) {
-                visit();
+                visit(extents);
                 continue;
             }
+            // Each further triangle widens each coordinate's span by one at most: a shape that
+            // spans too many rows already has no canonical completion.
+            const int still_to_add = m_size - depth - 1;
+            if (extents.span(0) > std::min(extents.span(1), extents.span(2)) + still_to_add)
+                continue;
             int new_end = end;
             for (const std::int32_t neighbour : { at - 1, at + 1, at + m_vertical_step[at] }) {
                 if (!m_marked[neighbour]) {
@@ -104,95 +190,53 @@ private:
         }
     }
 
-    void visit()
+    void visit(const Extents& extents)
     {
-        // Extents of the lattice coordinates, and how many triangles lie at each extreme: an
-        // image's rows and its top and bottom rows follow from them without building the image.
-        std::array<std::int32_t, 3> low = m_lattice[m_shape[0]];
-        std::array<std::int32_t, 3> high = low;
-        std::array<int, 3> at_low { 1, 1, 1 };
-        std::array<int, 3> at_high { 1, 1, 1 };
-        for (int i = 1; i < m_size; ++i) {
-            const Lattice& l = m_lattice[m_shape[i]];
-            for (int k = 0; k < 3; ++k) {
-                if (l[k] < low[k]) {
-                    low[k] = l[k];
-                    at_low[k] = 1;
-                } else if (l[k] == low[k]) {
-                    ++at_low[k];
-                }
-                if (l[k] > high[k]) {
-                    high[k] = l[k];
-                    at_high[k] = 1;
-                } else if (l[k] == high[k]) {
-                    ++at_high[k];
-                }
-            }
-        }
+        const auto& [low, high, at_low, at_high] = extents;
         // The key that orders orientations before their triangles are compared: fewer rows,
-        // then more triangles in the top row, then more in the bottom row.
-        const auto key_of = [&](const Symmetry& s) {
-            const int k = s.source[0];
-            const bool upright = s.sign > 0;
-            return std::array<int, 3> { high[k] - low[k],
-                m_size - (upright ? at_low[k] : at_high[k]),
-                m_size - (upright ? at_high[k] : at_low[k]) };
-        };
-        const std::array<int, 3> own_key = key_of(identity);
-        std::array<const Symmetry*, 12> ties;
-        int tie_count = 0;
-        for (std::size_t s = 1; s < symmetries.size(); ++s) {
-            const std::array<int, 3> key = key_of(symmetries[s]);
-            if (key < own_key)
-                return;
-            if (key == own_key)
-                ties[tie_count++] = &symmetries[s];
+        // then more triangles in the top row, then more in the bottom row. It depends only on
+        // which coordinate becomes the row and on the sign, so it takes six values.
+        std::array<std::array<std::uint16_t, 2>, 3> keys;
+        std::uint16_t smallest_key = UINT16_MAX;
+        for (int k = 0; k < 3; ++k) {
+            const int rows = high[k] - low[k];
+            keys[k][0] = PackedPolyiamond::orientation_key(rows, at_low[k], at_high[k], m_size);
+            keys[k][1] = PackedPolyiamond::orientation_key(rows, at_high[k], at_low[k], m_size);
+            smallest_key = std::min({ smallest_key, keys[k][0], keys[k][1] });
         }
+        const std::uint16_t own_key = keys[0][0];
+        if (smallest_key < own_key)
+            return;
 
+        // Only orientations with the same key can tie: draw them and compare.
+        const int rows = high[0] - low[0] + 1;
         std::array<Cell, max_size> cells;
         for (int i = 0; i < m_size; ++i)
             cells[i] = m_cells[m_shape[i]];
-        std::array<std::uint16_t, max_size> own;
-        normalize_and_pack(cells, m_size, own.data());
+        const Drawing own(cells.data(), m_size, rows);
         int symmetry_count = 1;
-        for (int t = 0; t < tie_count; ++t) {
+        for (std::size_t s = 1; s < symmetries.size(); ++s) {
+            const Symmetry& symmetry = symmetries[s];
+            if (keys[symmetry.source[0]][symmetry.sign < 0] != own_key)
+                continue;
             for (int i = 0; i < m_size; ++i)
-                cells[i] = to_cell(apply(*ties[t], m_lattice[m_shape[i]]));
-            std::array<std::uint16_t, max_size> image;
-            normalize_and_pack(cells, m_size, image.data());
-            const auto [own_at, image_at]
-                = std::mismatch(own.begin(), own.begin() + m_size, image.begin());
-            if (own_at == own.begin() + m_size)
-                ++symmetry_count;
-            else if (*image_at < *own_at)
+                cells[i] = to_cell(apply(symmetry, m_lattice[m_shape[i]]));
+            const int order = Drawing(cells.data(), m_size, rows).compare(own);
+            if (order < 0)
                 return;
+            if (order == 0)
+                ++symmetry_count;
         }
 
-        m_list.records.insert(m_list.records.end(), own_key.begin(), own_key.end());
-        m_list.records.insert(m_list.records.end(), own.begin(), own.begin() + m_size);
-        m_list.records.push_back(std::uint16_t(int(symmetries.size()) / symmetry_count));
+        PackedPolyiamond& shape = m_shapes.emplace_back();
+        shape.set_field(0, own_key);
+        unsigned field = PackedPolyiamond::cells_field;
+        own.for_each_cell([&](std::uint16_t cell) { shape.set_field(field++, cell); });
+        shape.set_field(PackedPolyiamond::orientation_count_field,
+            std::uint16_t(int(symmetries.size()) / symmetry_count));
     }
 
-    void sort_records()
-    {
-        const std::size_t length = m_list.record_length();
-        const std::size_t key_length = length - 1;
-        const std::uint16_t* records = m_list.records.data();
-        std::vector<std::uint32_t> order(m_list.count());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const std::uint16_t* ra = records + a * length;
-            const std::uint16_t* rb = records + b * length;
-            return std::lexicographical_compare(ra, ra + key_length, rb, rb + key_length);
-        });
-        std::vector<std::uint16_t> sorted;
-        sorted.reserve(m_list.records.size());
-        for (const std::uint32_t i : order)
-            sorted.insert(sorted.end(), records + i * length, records + (i + 1) * length);
-        m_list.records = std::move(sorted);
-    }
-
-    static constexpr int max_size = 60;
+    static constexpr int max_size = PackedPolyiamond::max_size;
 
     const int m_size;
     const int m_columns;
@@ -205,12 +249,13 @@ private:
 
     std::vector<std::int32_t> m_untried;
     std::vector<std::int32_t> m_shape;
-    PolyiamondList m_list;
+    std::vector<Extents> m_extents; // m_extents[d]: of the first d triangles of the shape
+    std::vector<PackedPolyiamond> m_shapes;
 };
 
 } // namespace
 
-PolyiamondList enumerate_polyiamonds(unsigned size)
+std::vector<PackedPolyiamond> enumerate_polyiamonds(unsigned size)
 {
     if (size == 0)
         return {};

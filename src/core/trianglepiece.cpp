@@ -186,17 +186,18 @@ std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
         throw std::length_error("tazu::TrianglePiece::generate_set(" + std::to_string(size)
             + "): the largest size is " + std::to_string(max_generated_size)
             + "; larger sets do not fit in memory");
-    const detail::PolyiamondList list = detail::enumerate_polyiamonds(size);
+    const std::vector<detail::PackedPolyiamond> shapes = detail::enumerate_polyiamonds(size);
 
     std::vector<TrianglePiece> pieces;
-    pieces.reserve(list.count());
-    const std::size_t length = list.record_length();
-    for (auto record = list.records.begin(); record != list.records.end(); record += length) {
+    pieces.reserve(shapes.size());
+    for (const detail::PackedPolyiamond& shape : shapes) {
         IndexSet cells;
-        const auto first_cell = record + list.cells_offset;
-        for (auto cell = first_cell; cell != first_cell + size; ++cell)
-            cells.emplace_hint(cells.end(), *cell / 64, *cell % 64);
-        pieces.push_back(TrianglePiece(std::move(cells), first_cell[size]));
+        for (unsigned i = 0; i < size; ++i) {
+            const std::uint16_t cell = shape.field(detail::PackedPolyiamond::cells_field + i);
+            cells.emplace_hint(cells.end(), cell / 64, cell % 64);
+        }
+        pieces.push_back(TrianglePiece(
+            std::move(cells), shape.field(detail::PackedPolyiamond::orientation_count_field)));
     }
     return pieces;
 }
