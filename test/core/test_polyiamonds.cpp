@@ -1,0 +1,320 @@
+#include "trianglepiece.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <climits> // INT_MIN, INT_MAX, UINT_MAX
+#include <functional>
+#include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
+
+using tazu::Index;
+using tazu::IndexSet;
+using tazu::Piece;
+using tazu::TrianglePiece;
+
+Q_DECLARE_METATYPE(tazu::IndexSet)
+
+// Growing the result moves pieces rather than copying their cells.
+static_assert(std::is_nothrow_move_constructible_v<TrianglePiece>);
+static_assert(std::is_nothrow_move_assignable_v<TrianglePiece>);
+
+class TestPolyiamonds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generate_set_counts_data();
+    void generate_set_counts();
+    void generated_pieces_data();
+    void generated_pieces();
+    void transforms_data();
+    void transforms();
+    void orientation_count_data();
+    void orientation_count();
+    void rejects_cells_data();
+    void rejects_cells();
+    void index_list_offset();
+    void copy_and_assignment();
+    void generate_set_limit();
+};
+
+namespace {
+
+using Transform = std::function<void(TrianglePiece&)>;
+
+struct NamedTransform {
+    const char* name;
+    Transform apply;
+    Transform undo;
+    bool swaps_directions; // turns triangles pointing up into ones pointing down
+};
+
+const std::vector<NamedTransform>& all_transforms()
+{
+    static const std::vector<NamedTransform> all {
+        { "clockwise", [](TrianglePiece& p) { p.rotate(Piece::clockwise); },
+            [](TrianglePiece& p) { p.rotate(Piece::counterclockwise); }, false },
+        { "counterclockwise", [](TrianglePiece& p) { p.rotate(Piece::counterclockwise); },
+            [](TrianglePiece& p) { p.rotate(Piece::clockwise); }, false },
+        { "left to right", [](TrianglePiece& p) { p.flip(false, true); },
+            [](TrianglePiece& p) { p.flip(false, true); }, false },
+        { "top to bottom", [](TrianglePiece& p) { p.flip(true, false); },
+            [](TrianglePiece& p) { p.flip(true, false); }, true },
+        { "half turn", [](TrianglePiece& p) { p.flip(true, true); },
+            [](TrianglePiece& p) { p.flip(true, true); }, true },
+    };
+    return all;
+}
+
+bool points_up(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0; }
+
+int count_up(const IndexSet& cells)
+{
+    return int(std::count_if(cells.begin(), cells.end(), points_up));
+}
+
+// Pairs of triangles that share an edge: a symmetry of the grid keeps their number.
+int count_shared_edges(const IndexSet& cells)
+{
+    int shared = 0;
+    for (const Index& cell : cells) {
+        shared += int(cells.count(Index(cell.x + 1, cell.y)));
+        if (points_up(cell))
+            shared += int(cells.count(Index(cell.x, cell.y + 1)));
+    }
+    return shared;
+}
+
+// Five triangles with no symmetry.
+const IndexSet hook { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 1 } };
+
+} // namespace
+
+void TestPolyiamonds::generate_set_counts_data()
+{
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<int>("free");
+    QTest::addColumn<int>("fixed");
+
+    // Free polyiamonds: OEIS A000577. Fixed ones, each free one in all its orientations: A001420.
+    const int free[] = { 0, 1, 1, 1, 3, 4, 12, 24, 66, 160, 448, 1186, 3334 };
+    const int fixed[] = { 0, 2, 3, 6, 14, 36, 94, 250, 675, 1838, 5053, 14016, 39169 };
+    for (unsigned size = 0; size < std::size(free); ++size)
+        QTest::addRow("size %u", size) << size << free[size] << fixed[size];
+}
+
+void TestPolyiamonds::generate_set_counts()
+{
+    QFETCH(unsigned, size);
+    QFETCH(int, free);
+    QFETCH(int, fixed);
+
+    const std::vector<TrianglePiece> set = TrianglePiece::generate_set(size);
+    QCOMPARE(int(set.size()), free);
+    int orientations = 0;
+    for (const TrianglePiece& piece : set)
+        orientations += piece.orientation_count();
+    QCOMPARE(orientations, fixed);
+}
+
+void TestPolyiamonds::generated_pieces_data()
+{
+    QTest::addColumn<unsigned>("size");
+    for (unsigned size = 1; size <= 7; ++size)
+        QTest::addRow("size %u", size) << size;
+}
+
+void TestPolyiamonds::generated_pieces()
+{
+    QFETCH(unsigned, size);
+
+    const std::vector<TrianglePiece> set = TrianglePiece::generate_set(size);
+    const std::vector<TrianglePiece> again = TrianglePiece::generate_set(size);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const TrianglePiece& piece = set[i];
+        const IndexSet cells = piece.index_list();
+        QVERIFY(again[i].index_list() == cells);
+
+        // size triangles of the plane, normalized, edge-connected (the constructor checks).
+        QCOMPARE(cells.size(), std::size_t(size));
+        QVERIFY(std::all_of(cells.begin(), cells.end(), [](const Index& c) { return c.z == 0; }));
+        const auto lowest_row = std::min_element(
+            cells.begin(), cells.end(), [](const Index& a, const Index& b) { return a.y < b.y; });
+        QCOMPARE(lowest_row->y, 0);
+        QVERIFY(cells.begin()->x == 0 || cells.begin()->x == 1);
+        const TrianglePiece rebuilt(cells);
+        QVERIFY(rebuilt.index_list() == cells);
+        QCOMPARE(rebuilt.orientation_count(), piece.orientation_count());
+
+        // Each transform keeps the shape, its inverse gives the cells back.
+        for (const NamedTransform& transform : all_transforms()) {
+            TrianglePiece image(piece);
+            transform.apply(image);
+            const IndexSet image_cells = image.index_list();
+            QVERIFY2(image == piece, transform.name);
+            QCOMPARE(count_shared_edges(image_cells), count_shared_edges(cells));
+            QCOMPARE(count_up(image_cells),
+                transform.swaps_directions ? int(size) - count_up(cells) : count_up(cells));
+            transform.undo(image);
+            QVERIFY2(image.index_list() == cells, transform.name);
+        }
+
+        // Its 12 images under the grid's symmetries show orientation_count() distinct shapes.
+        std::set<IndexSet> orientations;
+        for (const bool mirrored : { false, true }) {
+            for (const bool half_turned : { false, true }) {
+                TrianglePiece image(piece);
+                image.flip(half_turned, half_turned != mirrored);
+                for (int turns = 0; turns < 3; ++turns) {
+                    orientations.insert(image.index_list());
+                    image.rotate(Piece::clockwise);
+                }
+            }
+        }
+        QCOMPARE(int(orientations.size()), piece.orientation_count());
+
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY(set[j] != piece);
+    }
+}
+
+void TestPolyiamonds::transforms_data()
+{
+    QTest::addColumn<int>("transform");
+    QTest::addColumn<IndexSet>("expected");
+
+    // Worked out from the triangles' centres, turned and mirrored in the plane.
+    QTest::newRow("clockwise") << 0
+                               << IndexSet { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 0 }, { 4, 1 } };
+    QTest::newRow("counterclockwise")
+        << 1 << IndexSet { { 1, 1 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
+    QTest::newRow("left to right")
+        << 2 << IndexSet { { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 }, { 4, 0 } };
+    QTest::newRow("top to bottom")
+        << 3 << IndexSet { { 0, 1 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 } };
+    QTest::newRow("half turn") << 4
+                               << IndexSet { { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
+}
+
+void TestPolyiamonds::transforms()
+{
+    QFETCH(int, transform);
+    QFETCH(IndexSet, expected);
+
+    TrianglePiece piece(hook);
+    QVERIFY(piece.index_list() == hook);
+    all_transforms()[std::size_t(transform)].apply(piece);
+    QVERIFY(piece.index_list() == expected);
+}
+
+void TestPolyiamonds::orientation_count_data()
+{
+    QTest::addColumn<IndexSet>("cells");
+    QTest::addColumn<int>("orientations");
+
+    QTest::newRow("one triangle") << IndexSet { { 0, 0 } } << 2;
+    QTest::newRow("diamond") << IndexSet { { 0, 0 }, { 1, 0 } } << 3;
+    QTest::newRow("trapezoid") << IndexSet { { 0, 0 }, { 1, 0 }, { 2, 0 } } << 6;
+    QTest::newRow("triangle of four") << IndexSet { { 0, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } } << 2;
+    QTest::newRow("hexagon") << IndexSet { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 },
+        { 2, 1 } } << 1;
+    QTest::newRow("hook") << hook << 12;
+    QTest::newRow("far from the origin")
+        << IndexSet { { INT_MAX - 1, INT_MIN }, { INT_MAX, INT_MIN } } << 3;
+}
+
+void TestPolyiamonds::orientation_count()
+{
+    QFETCH(IndexSet, cells);
+    QFETCH(int, orientations);
+
+    const TrianglePiece piece(cells);
+    QCOMPARE(piece.orientation_count(), orientations);
+    QCOMPARE(piece.cell_count(), cells.size());
+}
+
+void TestPolyiamonds::rejects_cells_data()
+{
+    QTest::addColumn<IndexSet>("cells");
+
+    QTest::newRow("none") << IndexSet();
+    QTest::newRow("off the plane") << IndexSet { { 0, 0, 1 } };
+    QTest::newRow("apart") << IndexSet { { 0, 0 }, { 2, 0 } };
+    QTest::newRow("corner to corner") << IndexSet { { 0, 0 }, { 1, 1 } };
+    QTest::newRow("at both ends of the range") << IndexSet { { INT_MIN, 0 }, { INT_MAX, 0 } };
+}
+
+void TestPolyiamonds::rejects_cells()
+{
+    QFETCH(IndexSet, cells);
+
+    try {
+        TrianglePiece piece(cells);
+        QFAIL("cells that make no piece were accepted");
+    } catch (const std::invalid_argument&) {
+    }
+}
+
+void TestPolyiamonds::index_list_offset()
+{
+    const TrianglePiece piece(hook);
+    const auto moved = [&](int dx, int dy, int dz) {
+        IndexSet cells;
+        for (const Index& cell : hook)
+            cells.insert(Index(cell, dx, dy, dz));
+        return cells;
+    };
+    QVERIFY(piece.index_list(Index(2, 0)) == moved(2, 0, 0));
+    QVERIFY(piece.index_list(Index(-3, -5)) == moved(-3, -5, 0));
+    QVERIFY(piece.index_list(Index(1, 1, 4)) == moved(1, 1, 4));
+
+    for (const Index& odd : { Index(1, 0), Index(0, -1), Index(INT_MAX, 0) }) {
+        try {
+            piece.index_list(odd);
+            QFAIL("an offset that turns triangles over was accepted");
+        } catch (const std::invalid_argument&) {
+        }
+    }
+    try {
+        piece.index_list(Index(INT_MAX - 1, 0));
+        QFAIL("an offset past the range of Index was accepted");
+    } catch (const std::out_of_range&) {
+    }
+}
+
+void TestPolyiamonds::copy_and_assignment()
+{
+    const TrianglePiece hook_piece(hook);
+    TrianglePiece copy(hook_piece);
+    QVERIFY(copy.index_list() == hook_piece.index_list());
+    QCOMPARE(copy.orientation_count(), 12);
+    copy.rotate(Piece::clockwise);
+    QVERIFY(copy.index_list() != hook_piece.index_list());
+    QVERIFY(copy == hook_piece);
+
+    TrianglePiece diamond(IndexSet { { 0, 0 }, { 1, 0 } });
+    Piece& through_base = diamond;
+    through_base = hook_piece;
+    QVERIFY(typeid(through_base) == typeid(TrianglePiece));
+    QVERIFY(diamond.index_list() == hook_piece.index_list());
+    QCOMPARE(diamond.orientation_count(), 12);
+
+    TrianglePiece moved(std::move(copy));
+    QVERIFY(moved == hook_piece);
+}
+
+void TestPolyiamonds::generate_set_limit()
+{
+    for (const unsigned size : { TrianglePiece::max_generated_size + 1, UINT_MAX }) {
+        try {
+            TrianglePiece::generate_set(size);
+            QFAIL("a size past the limit was accepted");
+        } catch (const std::length_error& error) {
+            QVERIFY2(QByteArray(error.what()).contains("largest size is 18"), error.what());
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestPolyiamonds)
+#include "test_polyiamonds.moc"
