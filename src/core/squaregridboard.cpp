@@ -10,15 +10,23 @@ namespace tazu {
 SquareGridBoard::SquareGridBoard(unsigned int width, unsigned int height, const IndexSet& holes)
     : m_width(width)
     , m_height(height)
-    , m_holes(holes.begin(), holes.end())
 {
-    for (const Index& hole : m_holes) {
+    for (const Index& hole : holes) {
         if (hole.z != 0 || hole.x < 0 || hole.y < 0 || unsigned(hole.x) >= width
             || unsigned(hole.y) >= height)
             throw std::invalid_argument("tazu::SquareGridBoard: hole (" + std::to_string(hole.x)
                 + ", " + std::to_string(hole.y) + ", " + std::to_string(hole.z)
                 + ") is not a cell of the " + std::to_string(width) + " x " + std::to_string(height)
                 + " rectangle");
+    }
+    if (holes.empty())
+        return;
+    if (std::uint64_t(width) * height <= max_hole_map_cells) {
+        m_hole_map.resize(std::size_t(width) * height);
+        for (const Index& hole : holes)
+            m_hole_map[std::size_t(hole.y) * width + std::size_t(hole.x)] = true;
+    } else {
+        m_hole_list.assign(holes.begin(), holes.end());
     }
 }
 
@@ -61,10 +69,13 @@ bool SquareGridBoard::has_cell(std::int64_t x, std::int64_t y) const noexcept
 {
     // A board may be wider than an Index can reach; cells past INT32_MAX have no Index.
     constexpr std::int64_t index_limit = std::numeric_limits<std::int32_t>::max();
-    return x >= 0 && y >= 0 && x < m_width && y < m_height && x <= index_limit && y <= index_limit
-        && (m_holes.empty()
-            || !std::binary_search(
-                m_holes.begin(), m_holes.end(), Index(std::int32_t(x), std::int32_t(y))));
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || x > index_limit || y > index_limit)
+        return false;
+    if (!m_hole_map.empty())
+        return !m_hole_map[std::size_t(y) * m_width + std::size_t(x)];
+    return m_hole_list.empty()
+        || !std::binary_search(
+            m_hole_list.begin(), m_hole_list.end(), Index(std::int32_t(x), std::int32_t(y)));
 }
 
 } // namespace tazu

@@ -3,6 +3,7 @@
 #include "index.h"
 #include "tazucore_export.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tazu {
@@ -45,7 +46,11 @@ private:
 
     unsigned int m_width;
     unsigned int m_height;
-    std::vector<Index> m_holes; // sorted, for binary search
+    // Holes, as one bit per cell of the rectangle (row by row) where that takes at most
+    // max_hole_map_cells bits, else as a sorted list for binary search. Both empty: no holes.
+    static constexpr std::uint64_t max_hole_map_cells = std::uint64_t(1) << 24;
+    std::vector<bool> m_hole_map;
+    std::vector<Index> m_hole_list;
 };
 
 } // namespace tazu

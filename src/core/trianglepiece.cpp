@@ -48,19 +48,25 @@ IndexSet to_index_set(const std::vector<Cell>& sorted_cells)
     return result;
 }
 
-// The normalized image of a piece's cells under a symmetry.
+// The normalized image of cells under a symmetry, into image (resized to fit).
+void transform(const std::vector<Cell>& cells, const Symmetry& symmetry, std::vector<Cell>& image)
+{
+    image.resize(cells.size());
+    std::transform(cells.begin(), cells.end(), image.begin(),
+        [&](Cell cell) { return detail::apply(symmetry, cell); });
+    normalize(image);
+}
+
 std::vector<Cell> image(const IndexSet& cells, const Symmetry& symmetry)
 {
-    std::vector<Cell> result = cells_of(cells);
-    for (Cell& cell : result)
-        cell = detail::apply(symmetry, cell);
-    normalize(result);
+    std::vector<Cell> result;
+    transform(cells_of(cells), symmetry, result);
     return result;
 }
 
 // Orders the orientations of a piece: fewer rows, then more cells in the top row, then more in
-// the bottom row, then the normalized cells compared one by one.
-std::vector<std::int32_t> orientation_key(const std::vector<Cell>& normalized)
+// the bottom row, then the normalized cells compared one by one. Written into key.
+void orientation_key(const std::vector<Cell>& normalized, std::vector<std::int32_t>& key)
 {
     std::int32_t bottom_row = 0;
     for (const Cell cell : normalized)
@@ -70,21 +76,24 @@ std::vector<std::int32_t> orientation_key(const std::vector<Cell>& normalized)
             normalized.begin(), normalized.end(), [row](Cell cell) { return cell.y == row; }));
     };
     const auto size = std::int32_t(normalized.size());
-    std::vector<std::int32_t> key { bottom_row, size - in_row(0), size - in_row(bottom_row) };
+    key.assign({ bottom_row, size - in_row(0), size - in_row(bottom_row) });
     for (const Cell cell : normalized) {
         key.push_back(cell.x);
         key.push_back(cell.y);
     }
-    return key;
 }
 
 std::vector<std::int32_t> canonical_key(const IndexSet& cells)
 {
+    const std::vector<Cell> own = cells_of(cells);
+    std::vector<Cell> image;
+    std::vector<std::int32_t> key;
     std::vector<std::int32_t> smallest;
     for (const Symmetry& symmetry : detail::symmetries) {
-        std::vector<std::int32_t> key = orientation_key(image(cells, symmetry));
+        transform(own, symmetry, image);
+        orientation_key(image, key);
         if (smallest.empty() || key < smallest)
-            smallest = std::move(key);
+            smallest.swap(key);
     }
     return smallest;
 }

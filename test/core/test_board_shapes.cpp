@@ -63,6 +63,15 @@ void TestBoardShapes::queries_data()
     QTest::newRow("a hole") << 8u << 8u << centre << 3 << 3 << 0 << false
                             << IndexSet { { 2, 3 }, { 3, 2 } }
                             << IndexSet { { 2, 2 }, { 2, 4 }, { 4, 2 } };
+    // Too large for a map of holes: they are looked up in a list.
+    QTest::newRow("next to a hole of a huge board")
+        << 100000u << 100000u << IndexSet { { 5, 5 } } << 4 << 5 << 0 << true
+        << IndexSet { { 3, 5 }, { 4, 4 }, { 4, 6 } }
+        << IndexSet { { 3, 4 }, { 3, 6 }, { 5, 4 }, { 5, 6 } };
+    QTest::newRow("a hole of a huge board")
+        << 100000u << 100000u << IndexSet { { 5, 5 } } << 5 << 5 << 0 << false
+        << IndexSet { { 4, 5 }, { 5, 4 }, { 5, 6 }, { 6, 5 } }
+        << IndexSet { { 4, 4 }, { 4, 6 }, { 6, 4 }, { 6, 6 } };
     QTest::newRow("no columns") << 0u << 4u << IndexSet() << 0 << 0 << 0 << false << IndexSet()
                                 << IndexSet();
     QTest::newRow("no rows") << 4u << 0u << IndexSet() << 0 << 0 << 0 << false << IndexSet()
