@@ -5,9 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <string>
-
 using tazu::Index;
 using tazu::IndexSet;
 using tazu::Matrix;
@@ -16,47 +13,21 @@ using tazu::TrianglePiece;
 
 namespace {
 
-// Resident and peak resident memory of this process in MiB, from /proc/self/status.
-double status_mib(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-    return 0;
-}
-
-// Lets the kernel forget the peak so far ("5" resets VmHWM to the current resident size).
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // generate_set(n): the time to enumerate every free polyiamond of n triangles and build its
-// piece; items are pieces. Freeing the result is not timed. The counters compare the peak
-// resident memory during the call with the resident memory right after it, result alive.
+// piece; items are pieces. Freeing the result is not timed. Calls after the first reuse the
+// memory that the first one made the kernel map: generate_set_once measures a cold call.
 void BM_GenerateSet(benchmark::State& state)
 {
     const auto size = unsigned(state.range(0));
     std::size_t pieces = 0;
-    bool first = true;
     for (auto _ : state) {
-        // Memory is read on the first call only: later ones reuse the heap the first left.
-        state.PauseTiming();
-        const double before = status_mib("VmRSS");
-        reset_peak_memory();
-        state.ResumeTiming();
         std::vector<TrianglePiece> set = TrianglePiece::generate_set(size);
         state.PauseTiming();
-        if (first) {
-            const double after = status_mib("VmRSS");
-            state.counters["result_MiB"] = after - before;
-            state.counters["peak/after"] = status_mib("VmHWM") / after;
-            first = false;
-        }
         pieces = set.size();
         set = {};
         state.ResumeTiming();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * pieces));
-    state.counters["pieces"] = double(pieces);
 }
 BENCHMARK(BM_GenerateSet)->DenseRange(8, 16)->Unit(benchmark::kMillisecond);
 
