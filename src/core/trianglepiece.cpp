@@ -191,6 +191,7 @@ bool TrianglePiece::operator!=(const TrianglePiece& other) const { return !(*thi
 
 std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
 {
+    static_assert(max_generated_size <= detail::PackedPolyiamond::max_size);
     if (size > max_generated_size)
         throw std::length_error("tazu::TrianglePiece::generate_set(" + std::to_string(size)
             + "): the largest size is " + std::to_string(max_generated_size)

@@ -86,6 +86,25 @@ int count_shared_edges(const IndexSet& cells)
     return shared;
 }
 
+// The documented order of orientations: fewer rows, then more triangles in the top row, then
+// more in the bottom row, then the smaller list of triangles.
+std::vector<int> order_key(const IndexSet& cells)
+{
+    int bottom = 0;
+    for (const Index& cell : cells)
+        bottom = std::max(bottom, cell.y);
+    const auto in_row = [&](int row) {
+        return int(std::count_if(
+            cells.begin(), cells.end(), [row](const Index& c) { return c.y == row; }));
+    };
+    std::vector<int> key { bottom, -in_row(0), -in_row(bottom) };
+    for (const Index& cell : cells) {
+        key.push_back(cell.x);
+        key.push_back(cell.y);
+    }
+    return key;
+}
+
 // Five triangles with no symmetry.
 const IndexSet hook { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 1 } };
 
@@ -173,6 +192,12 @@ void TestPolyiamonds::generated_pieces()
             }
         }
         QCOMPARE(int(orientations.size()), piece.orientation_count());
+
+        // It comes in its canonical orientation, after the pieces before it.
+        for (const IndexSet& orientation : orientations)
+            QVERIFY(order_key(cells) <= order_key(orientation));
+        if (i > 0)
+            QVERIFY(order_key(set[i - 1].index_list()) < order_key(cells));
 
         for (std::size_t j = 0; j < i; ++j)
             QVERIFY(set[j] != piece);
