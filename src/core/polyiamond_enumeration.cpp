@@ -29,9 +29,9 @@ public:
             min_x = std::min(min_x, cells[i].x);
             min_y = std::min(min_y, cells[i].y);
         }
-        const std::int32_t dx = -min_x + ((min_x + min_y) & 1);
+        const Cell move = normalizing_move(min_x, min_y);
         for (int i = 0; i < count; ++i) {
-            const int bit = (cells[i].x + dx) * rows + cells[i].y - min_y;
+            const int bit = (cells[i].x + move.x) * rows + cells[i].y + move.y;
             m_bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
         }
     }
@@ -49,13 +49,13 @@ public:
         return 0;
     }
 
-    // Calls visit with each triangle, packed as x * 64 + y, in order.
+    // Calls visit with each triangle, packed, in order.
     template <typename Visit> void for_each_cell(Visit visit) const
     {
         for (int w = 0; w < m_words; ++w) {
             for (std::uint64_t bits = m_bits[w]; bits != 0; bits &= bits - 1) {
                 const int bit = w * 64 + count_trailing_zeros(bits);
-                visit(std::uint16_t(bit / m_rows * 64 + bit % m_rows));
+                visit(PackedPolyiamond::pack(bit / m_rows, bit % m_rows));
             }
         }
     }

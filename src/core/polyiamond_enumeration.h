@@ -21,6 +21,14 @@ public:
     static constexpr unsigned cells_field = 1;
     static constexpr unsigned orientation_count_field = 19;
 
+    /// A normalized triangle as one field, and back.
+    static constexpr std::uint16_t pack(std::int32_t x, std::int32_t y)
+    {
+        return std::uint16_t(x * 64 + y);
+    }
+    static constexpr std::int32_t x_of(std::uint16_t packed) { return packed / 64; }
+    static constexpr std::int32_t y_of(std::uint16_t packed) { return packed % 64; }
+
     static constexpr std::uint16_t orientation_key(int rows, int top, int bottom, int size)
     {
         return std::uint16_t(rows << 10 | (size - top) << 5 | (size - bottom));

@@ -29,6 +29,14 @@ constexpr Lattice to_lattice(Cell cell)
 
 constexpr Cell to_cell(const Lattice& l) { return { l[1] - l[2], l[0] }; }
 
+/// The move that normalizes cells whose smallest x and y are min_x and min_y: afterwards the
+/// smallest y is 0 and the smallest x is 0 or 1, whichever keeps every triangle's direction
+/// (a move (dx, dy) of the grid needs dx + dy even).
+constexpr Cell normalizing_move(std::int32_t min_x, std::int32_t min_y)
+{
+    return { -min_x + ((min_x + min_y) & 1), -min_y };
+}
+
 /// Coordinate i of the image is sign * coordinate source[i] (plus 1 for the row when negated,
 /// which keeps the sum at 0 or 1). Images are compared after normalization, so the symmetries
 /// here are defined up to a translation.
@@ -50,6 +58,7 @@ constexpr Symmetry turn_clockwise { { 1, 2, 0 }, 1 }; // by 120 degrees
 constexpr Symmetry turn_counterclockwise { { 2, 0, 1 }, 1 };
 constexpr Symmetry mirror_left_right { { 0, 2, 1 }, 1 };
 constexpr Symmetry mirror_top_bottom { { 0, 2, 1 }, -1 };
+constexpr Symmetry half_turn { { 0, 1, 2 }, -1 }; // both mirrors at once
 
 /// All 12, the identity first.
 constexpr std::array<Symmetry, 12> symmetries { {

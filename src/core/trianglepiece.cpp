@@ -24,18 +24,16 @@ std::vector<Cell> cells_of(const IndexSet& cells)
     return result;
 }
 
-// Moves the cells so that the smallest y is 0 and the smallest x is 0 or 1, keeping every
-// triangle's direction, and sorts them in IndexSet order.
+// Moves the cells into normalized position and sorts them in IndexSet order.
 void normalize(std::vector<Cell>& cells)
 {
-    const auto [min_x, max_x]
-        = std::minmax_element(cells.begin(), cells.end(), [](Cell a, Cell b) { return a.x < b.x; });
-    static_cast<void>(max_x);
-    const auto min_y
-        = std::min_element(cells.begin(), cells.end(), [](Cell a, Cell b) { return a.y < b.y; })->y;
-    const std::int32_t dx = -min_x->x + ((min_x->x + min_y) & 1);
+    const auto by_x = [](Cell a, Cell b) { return a.x < b.x; };
+    const auto by_y = [](Cell a, Cell b) { return a.y < b.y; };
+    const Cell move
+        = detail::normalizing_move(std::min_element(cells.begin(), cells.end(), by_x)->x,
+            std::min_element(cells.begin(), cells.end(), by_y)->y);
     for (Cell& cell : cells)
-        cell = { cell.x + dx, cell.y - min_y };
+        cell = { cell.x + move.x, cell.y + move.y };
     std::sort(cells.begin(), cells.end(),
         [](Cell a, Cell b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
 }
@@ -101,9 +99,10 @@ std::vector<std::int32_t> canonical_key(const IndexSet& cells)
 std::int32_t orientation_count(const IndexSet& normalized_cells)
 {
     const std::vector<Cell> own = cells_of(normalized_cells);
+    std::vector<Cell> other;
     const auto symmetric = std::count_if(
         detail::symmetries.begin(), detail::symmetries.end(), [&](const Symmetry& symmetry) {
-            const std::vector<Cell> other = image(normalized_cells, symmetry);
+            transform(own, symmetry, other);
             return std::equal(own.begin(), own.end(), other.begin(),
                 [](Cell a, Cell b) { return a.x == b.x && a.y == b.y; });
         });
@@ -164,10 +163,11 @@ TrianglePiece::TrianglePiece(IndexSet normalized_cells, std::int32_t orientation
 
 void TrianglePiece::flip(bool vertical, bool horizontal)
 {
-    if (vertical)
-        m_cells = to_index_set(image(m_cells, detail::mirror_top_bottom));
-    if (horizontal)
-        m_cells = to_index_set(image(m_cells, detail::mirror_left_right));
+    if (vertical || horizontal)
+        m_cells = to_index_set(image(m_cells,
+            vertical && horizontal ? detail::half_turn
+                : vertical         ? detail::mirror_top_bottom
+                                   : detail::mirror_left_right));
 }
 
 void TrianglePiece::rotate(Rotation direction)
@@ -204,7 +204,8 @@ std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
         IndexSet cells;
         for (unsigned i = 0; i < size; ++i) {
             const std::uint16_t cell = shape.field(detail::PackedPolyiamond::cells_field + i);
-            cells.emplace_hint(cells.end(), cell / 64, cell % 64);
+            cells.emplace_hint(cells.end(), detail::PackedPolyiamond::x_of(cell),
+                detail::PackedPolyiamond::y_of(cell));
         }
         pieces.push_back(TrianglePiece(
             std::move(cells), shape.field(detail::PackedPolyiamond::orientation_count_field)));
