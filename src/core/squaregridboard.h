@@ -3,6 +3,7 @@
 #include "index.h"
 #include "tazucore_export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
