@@ -29,9 +29,9 @@ public:
             min_x = std::min(min_x, cells[i].x);
             min_y = std::min(min_y, cells[i].y);
         }
-        const Cell move = normalizing_move(min_x, min_y);
         for (int i = 0; i < count; ++i) {
-            const int bit = (cells[i].x + move.x) * rows + cells[i].y + move.y;
+            const Cell cell = normalized(cells[i], min_x, min_y);
+            const int bit = cell.x * rows + cell.y;
             m_bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
         }
     }

@@ -29,12 +29,13 @@ constexpr Lattice to_lattice(Cell cell)
 
 constexpr Cell to_cell(const Lattice& l) { return { l[1] - l[2], l[0] }; }
 
-/// The move that normalizes cells whose smallest x and y are min_x and min_y: afterwards the
-/// smallest y is 0 and the smallest x is 0 or 1, whichever keeps every triangle's direction
-/// (a move (dx, dy) of the grid needs dx + dy even).
-constexpr Cell normalizing_move(std::int32_t min_x, std::int32_t min_y)
+/// A cell of a shape whose smallest x and y are min_x and min_y, moved into normalized position:
+/// the smallest y becomes 0 and the smallest x 0 or 1, whichever keeps every triangle's direction
+/// (a move (dx, dy) of the grid needs dx + dy even). Only differences within the shape are
+/// formed, so no value overflows.
+constexpr Cell normalized(Cell cell, std::int32_t min_x, std::int32_t min_y)
 {
-    return { -min_x + ((min_x + min_y) & 1), -min_y };
+    return { cell.x - min_x + ((min_x ^ min_y) & 1), cell.y - min_y };
 }
 
 /// Coordinate i of the image is sign * coordinate source[i] (plus 1 for the row when negated,

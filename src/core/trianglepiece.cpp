@@ -29,11 +29,10 @@ void normalize(std::vector<Cell>& cells)
 {
     const auto by_x = [](Cell a, Cell b) { return a.x < b.x; };
     const auto by_y = [](Cell a, Cell b) { return a.y < b.y; };
-    const Cell move
-        = detail::normalizing_move(std::min_element(cells.begin(), cells.end(), by_x)->x,
-            std::min_element(cells.begin(), cells.end(), by_y)->y);
+    const std::int32_t min_x = std::min_element(cells.begin(), cells.end(), by_x)->x;
+    const std::int32_t min_y = std::min_element(cells.begin(), cells.end(), by_y)->y;
     for (Cell& cell : cells)
-        cell = { cell.x + move.x, cell.y + move.y };
+        cell = detail::normalized(cell, min_x, min_y);
     std::sort(cells.begin(), cells.end(),
         [](Cell a, Cell b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
 }
@@ -142,7 +141,7 @@ IndexSet checked_normalized(const IndexSet& cells)
                 + ") is not a triangle of the grid");
     if (!is_connected(cells))
         throw std::invalid_argument("tazu::TrianglePiece: the triangles are not edge-connected");
-    // Connected, so the span is small and the move cannot overflow.
+    // Connected, so the span is small.
     std::vector<Cell> normalized = cells_of(cells);
     normalize(normalized);
     return to_index_set(normalized);

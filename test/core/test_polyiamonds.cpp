@@ -247,6 +247,10 @@ void TestPolyiamonds::orientation_count_data()
     QTest::newRow("hook") << hook << 12;
     QTest::newRow("far from the origin")
         << IndexSet { { INT_MAX - 1, INT_MIN }, { INT_MAX, INT_MIN } } << 3;
+    QTest::newRow("at the far corner")
+        << IndexSet { { INT_MAX - 1, INT_MAX }, { INT_MAX, INT_MAX } } << 3;
+    QTest::newRow("at the near corner")
+        << IndexSet { { INT_MIN, INT_MIN }, { INT_MIN + 1, INT_MIN } } << 3;
 }
 
 void TestPolyiamonds::orientation_count()
