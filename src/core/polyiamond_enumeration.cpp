@@ -192,16 +192,17 @@ private:
 
     void visit(const Extents& extents)
     {
-        const auto& [low, high, at_low, at_high] = extents;
+        const std::array<int, 3>& at_low = extents.at_low;
+        const std::array<int, 3>& at_high = extents.at_high;
         // The key that orders orientations before their triangles are compared: fewer rows,
         // then more triangles in the top row, then more in the bottom row. It depends only on
         // which coordinate becomes the row and on the sign, so it takes six values.
         std::array<std::array<std::uint16_t, 2>, 3> keys;
         std::uint16_t smallest_key = UINT16_MAX;
         for (int k = 0; k < 3; ++k) {
-            const int rows = high[k] - low[k];
-            keys[k][0] = PackedPolyiamond::orientation_key(rows, at_low[k], at_high[k], m_size);
-            keys[k][1] = PackedPolyiamond::orientation_key(rows, at_high[k], at_low[k], m_size);
+            const int span = extents.span(k);
+            keys[k][0] = PackedPolyiamond::orientation_key(span, at_low[k], at_high[k], m_size);
+            keys[k][1] = PackedPolyiamond::orientation_key(span, at_high[k], at_low[k], m_size);
             smallest_key = std::min({ smallest_key, keys[k][0], keys[k][1] });
         }
         const std::uint16_t own_key = keys[0][0];
@@ -209,7 +210,7 @@ private:
             return;
 
         // Only orientations with the same key can tie: draw them and compare.
-        const int rows = high[0] - low[0] + 1;
+        const int rows = extents.span(0) + 1;
         std::array<Cell, max_size> cells;
         for (int i = 0; i < m_size; ++i)
             cells[i] = m_cells[m_shape[i]];

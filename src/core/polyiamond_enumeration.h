@@ -11,8 +11,8 @@ namespace tazu::detail {
 /// One polyiamond in its canonical orientation (see TrianglePiece::generate_set), packed so
 /// that comparing the words compares the orientations: 20 fields of 16 bits, four to a word,
 /// the first field most significant.
-///   field 0              the orientation key: rows, then triangles outside the top row,
-///                        then outside the bottom row, 5 bits each
+///   field 0              the orientation key: the rows spanned less one, then triangles
+///                        outside the top row, then outside the bottom row, 5 bits each
 ///   fields 1 to size     the triangles, normalized, as x * 64 + y, ascending
 ///   field 19             the number of distinct orientations
 class PackedPolyiamond {
@@ -29,9 +29,9 @@ public:
     static constexpr std::int32_t x_of(std::uint16_t packed) { return packed / 64; }
     static constexpr std::int32_t y_of(std::uint16_t packed) { return packed % 64; }
 
-    static constexpr std::uint16_t orientation_key(int rows, int top, int bottom, int size)
+    static constexpr std::uint16_t orientation_key(int row_span, int top, int bottom, int size)
     {
-        return std::uint16_t(rows << 10 | (size - top) << 5 | (size - bottom));
+        return std::uint16_t(row_span << 10 | (size - top) << 5 | (size - bottom));
     }
 
     std::uint16_t field(unsigned at) const noexcept
