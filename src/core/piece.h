@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid.h"
 #include "index.h"
 #include "tazucore_export.h"
 
@@ -7,6 +8,11 @@
 #include <cstdint>
 
 namespace tazu {
+
+/// When two pieces count as the same: free, when one is a turned or mirrored copy of the other;
+/// one_sided, when one is a turned copy (mirror images differ); fixed, only when one is a moved
+/// copy.
+enum class Freedom { free, one_sided, fixed };
 
 /// A piece: a set of cells of some grid, which it can turn and mirror in place.
 ///
@@ -39,6 +45,8 @@ public:
     /// Whether moving every cell by offset maps the grid onto itself.
     virtual bool is_translation(const Index& offset) const = 0;
     virtual ~Piece();
+    /// The grid the piece lies on.
+    virtual Grid grid() const = 0;
 
     /// The cells in normalized position, moved by offset. Throws std::invalid_argument when
     /// is_translation(offset) is false, std::out_of_range when a cell would leave the range of

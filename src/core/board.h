@@ -1,0 +1,41 @@
+#pragma once
+
+#include "grid.h"
+#include "index.h"
+#include "tazucore_export.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace tazu {
+
+/// A board: a finite set of cells of one grid, which pieces are placed on.
+///
+/// Boards are immutable. The queries answer only cells of the board; asked about a cell that is
+/// not on it, a neighbour query answers the board's cells around it, none for a cell with z != 0.
+class TAZUCORE_EXPORT Board {
+public:
+    virtual ~Board();
+
+    /// The cells of the board that share a corner but no edge with cell.
+    virtual IndexSet vertex_neighbors(const Index& cell) const = 0;
+    /// The cells of the board that share an edge with cell.
+    virtual IndexSet edge_neighbors(const Index& cell) const = 0;
+    virtual bool has_index(const Index& cell) const = 0;
+
+    /// Every cell of the board.
+    virtual IndexSet cells() const = 0;
+    virtual std::size_t cell_count() const = 0;
+    virtual Grid grid() const = 0;
+
+    /// The grid symmetries that map the board's cells onto themselves, the identity first, then
+    /// by increasing symmetry number. An empty board has the identity alone.
+    std::vector<BoardSymmetry> symmetries() const;
+
+protected:
+    Board() = default;
+    Board(const Board&) = default;
+    Board& operator=(const Board&) = default;
+};
+
+} // namespace tazu
