@@ -180,6 +180,8 @@ bool TrianglePiece::is_translation(const Index& offset) const
     return ((offset.x ^ offset.y) & 1) == 0;
 }
 
+Grid TrianglePiece::grid() const { return Grid::triangle; }
+
 bool TrianglePiece::operator==(const TrianglePiece& other) const
 {
     return m_cells.size() == other.m_cells.size()

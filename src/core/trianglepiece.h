@@ -46,6 +46,7 @@ public:
     void rotate(Rotation direction) override;
     /// True when offset.x + offset.y is even.
     bool is_translation(const Index& offset) const override;
+    Grid grid() const override;
 
     /// True when one piece is the other turned and/or mirrored.
     bool operator==(const TrianglePiece& other) const;
@@ -57,6 +58,12 @@ public:
     /// row, then has the smallest index_list(), compared cell by cell. The pieces come sorted by
     /// the same comparison. Empty for size 0; throws std::length_error above max_generated_size.
     static std::vector<TrianglePiece> generate_set(unsigned int size);
+    /// Every polyiamond of size triangles, once each under freedom.
+    static std::vector<TrianglePiece> generate_set(unsigned int size, Freedom freedom);
+
+    /// The piece's distinct orientations, normalized: under turns and mirrors (free), turns
+    /// only (one_sided) or the piece alone (fixed); free gives orientation_count() of them.
+    std::vector<TrianglePiece> orientations(Freedom freedom = Freedom::free) const;
 
 private:
     TrianglePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept;

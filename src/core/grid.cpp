@@ -1,0 +1,52 @@
+#include "grid.h"
+
+#include "triangle_lattice.h"
+
+#include <stdexcept> // std::invalid_argument
+#include <string>
+
+namespace tazu {
+
+namespace {
+
+Index square_transformed(int symmetry, const Index& cell)
+{
+    std::int32_t x = symmetry >= 4 ? -cell.x : cell.x;
+    std::int32_t y = cell.y;
+    for (int turn = 0; turn < symmetry % 4; ++turn) {
+        const std::int32_t turned_x = -y;
+        y = x;
+        x = turned_x;
+    }
+    return Index(x, y, cell.z);
+}
+
+Index triangle_transformed(int symmetry, const Index& cell)
+{
+    // A clockwise sixth turn is a counterclockwise third turn and a half turn.
+    detail::Cell image { cell.x, cell.y };
+    if (symmetry >= 6)
+        image = detail::apply(detail::mirror_left_right, image);
+    for (int turn = 0; turn < symmetry % 6; ++turn)
+        image = detail::apply(detail::half_turn, detail::apply(detail::turn_counterclockwise, image));
+    return Index(image.x, image.y, cell.z);
+}
+
+} // namespace
+
+Index transformed(Grid grid, int symmetry, const Index& cell)
+{
+    if (symmetry < 0 || symmetry >= symmetry_count(grid))
+        throw std::invalid_argument("tazu::transformed: the grid has no symmetry number "
+            + std::to_string(symmetry));
+    return grid == Grid::square ? square_transformed(symmetry, cell)
+                                : triangle_transformed(symmetry, cell);
+}
+
+Index transformed(Grid grid, const BoardSymmetry& s, const Index& cell)
+{
+    const Index image = transformed(grid, s.symmetry, cell);
+    return Index(image, s.offset.x, s.offset.y, s.offset.z);
+}
+
+} // namespace tazu
