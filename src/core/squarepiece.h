@@ -39,6 +39,9 @@ public:
     static std::vector<SquarePiece> generate_set(unsigned int size);
     /// Every polyomino of size cells, once each under freedom.
     static std::vector<SquarePiece> generate_set(unsigned int size, Freedom freedom);
+
+private:
+    SquarePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept;
 };
 
 } // namespace tazu
