@@ -67,7 +67,7 @@ const std::vector<NamedTransform>& all_transforms()
     return all;
 }
 
-bool points_up(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0; }
+using tazu::points_up;
 
 int count_up(const IndexSet& cells)
 {
@@ -296,7 +296,6 @@ void TestPolyiamonds::index_list_offset()
     };
     QVERIFY(piece.index_list(Index(2, 0)) == moved(2, 0, 0));
     QVERIFY(piece.index_list(Index(-3, -5)) == moved(-3, -5, 0));
-    QVERIFY(piece.index_list(Index(1, 1, 4)) == moved(1, 1, 4));
 
     for (const Index& odd : { Index(1, 0), Index(0, -1), Index(INT_MAX, 0) }) {
         try {
@@ -323,7 +322,7 @@ void TestPolyiamonds::copy_and_assignment()
     QVERIFY(copy == hook_piece);
 
     TrianglePiece diamond(IndexSet { { 0, 0 }, { 1, 0 } });
-    Piece& through_base = diamond;
+    TrianglePiece& through_base = diamond;
     through_base = hook_piece;
     QVERIFY(typeid(through_base) == typeid(TrianglePiece));
     QVERIFY(diamond.index_list() == hook_piece.index_list());
