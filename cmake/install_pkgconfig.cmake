@@ -2,7 +2,7 @@
 # CMAKE_INSTALL_PREFIX is the prefix installed to.
 #   TAZU_PC_TEMPLATE, TAZU_PC_FILE (where to write it before installing it),
 #   TAZU_PC_LIBDIR, TAZU_PC_INCLUDEDIR (each relative to the prefix, or absolute),
-#   TAZU_PC_DESCRIPTION, TAZU_PC_VERSION
+#   PROJECT_DESCRIPTION, PROJECT_VERSION
 if(IS_ABSOLUTE "${TAZU_PC_LIBDIR}")
     # The file lies where the prefix does not lead: it names the prefix outright.
     set(TAZU_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")

@@ -13,8 +13,8 @@ function(check prefix libdir includedir moved_to expected_libdir expected_includ
     set(TAZU_PC_FILE ${WORK_DIR}/tazu.pc)
     set(TAZU_PC_LIBDIR ${libdir})
     set(TAZU_PC_INCLUDEDIR ${includedir})
-    set(TAZU_PC_DESCRIPTION "tazu")
-    set(TAZU_PC_VERSION "0.0.0")
+    set(PROJECT_DESCRIPTION "tazu")
+    set(PROJECT_VERSION "0.0.0")
     include(${SOURCE_DIR}/cmake/install_pkgconfig.cmake) # sets destination
     set(pc_file ${destination}/tazu.pc)
     if(moved_to)
