@@ -15,6 +15,7 @@ using Matrix = tazu::Matrix<int>;
 const std::map<std::string, std::function<void()>> violations {
     { "zero_width_and_height", [] { Matrix(0, 0, 0); } },
     { "zero_height", [] { Matrix(3, 0, 0); } },
+    { "zero_height_largest_width", [] { Matrix(0xFFFFFFFF, 0, 0); } },
     { "zero_width", [] { Matrix(0, 3, 0); } },
     { "column_at_width", [] { Matrix(2, 3, 0).at(2, 1) = 1; } },
     { "row_at_height", [] { Matrix(2, 3, 0).at(0, 3) = 1; } },

@@ -1,4 +1,5 @@
 #include "squaregridboard.h"
+#include "test_support.h"
 
 #include <QTest>
 
@@ -28,6 +29,8 @@ namespace {
 
 // The classic pentomino board: 8 x 8 without its central 2 x 2 square.
 const IndexSet centre { Index(3, 3), Index(3, 4), Index(4, 3), Index(4, 4) };
+// Holes in the first column and the first row are holes like any other.
+const IndexSet border { Index(0, 0), Index(0, 5), Index(5, 0) };
 
 } // namespace
 
@@ -63,6 +66,17 @@ void TestBoardShapes::queries_data()
     QTest::newRow("a hole") << 8u << 8u << centre << 3 << 3 << 0 << false
                             << IndexSet { { 2, 3 }, { 3, 2 } }
                             << IndexSet { { 2, 2 }, { 2, 4 }, { 4, 2 } };
+    QTest::newRow("hole at the origin") << 8u << 8u << border << 0 << 0 << 0 << false
+                                        << IndexSet { { 0, 1 }, { 1, 0 } } << IndexSet { { 1, 1 } };
+    QTest::newRow("hole in the first column")
+        << 8u << 8u << border << 0 << 5 << 0 << false << IndexSet { { 0, 4 }, { 0, 6 }, { 1, 5 } }
+        << IndexSet { { 1, 4 }, { 1, 6 } };
+    QTest::newRow("hole in the first row")
+        << 8u << 8u << border << 5 << 0 << 0 << false << IndexSet { { 4, 0 }, { 5, 1 }, { 6, 0 } }
+        << IndexSet { { 4, 1 }, { 6, 1 } };
+    QTest::newRow("between border holes")
+        << 8u << 8u << border << 1 << 0 << 0 << true << IndexSet { { 1, 1 }, { 2, 0 } }
+        << IndexSet { { 0, 1 }, { 2, 1 } };
     // Too large for a map of holes: they are looked up in a list.
     QTest::newRow("next to a hole of a huge board")
         << 100000u << 100000u << IndexSet { { 5, 5 } } << 4 << 5 << 0 << true
@@ -101,8 +115,8 @@ void TestBoardShapes::queries()
     const SquareGridBoard board(width, height, holes);
     const Index cell(x, y, z);
     QCOMPARE(board.has_index(cell), on_board);
-    QVERIFY(board.edge_neighbors(cell) == edges);
-    QVERIFY(board.vertex_neighbors(cell) == corners);
+    QCOMPARE(board.edge_neighbors(cell), edges);
+    QCOMPARE(board.vertex_neighbors(cell), corners);
 }
 
 void TestBoardShapes::cell_count_data()
@@ -117,6 +131,7 @@ void TestBoardShapes::cell_count_data()
     QTest::newRow("2 x 3") << 2u << 3u << IndexSet() << 6;
     QTest::newRow("0 x 4") << 0u << 4u << IndexSet() << 0;
     QTest::newRow("8 x 8 without centre") << 8u << 8u << centre << 60;
+    QTest::newRow("8 x 8 without border cells") << 8u << 8u << border << 61;
 }
 
 void TestBoardShapes::cell_count()
@@ -163,7 +178,9 @@ void TestBoardShapes::rejects_holes_data()
     QTest::addColumn<QString>("named");
 
     QTest::newRow("at the width") << IndexSet { { 8, 0 } } << "(8, 0, 0)";
+    QTest::newRow("at the height") << IndexSet { { 0, 8 } } << "(0, 8, 0)";
     QTest::newRow("negative") << IndexSet { { 0, -1 } } << "(0, -1, 0)";
+    QTest::newRow("negative x") << IndexSet { { -1, 3 } } << "(-1, 3, 0)";
     QTest::newRow("off the plane") << IndexSet { { 2, 2, 1 } } << "(2, 2, 1)";
     QTest::newRow("after a good one") << IndexSet { { 1, 1 }, { 9, 9 } } << "(9, 9, 0)";
 }
@@ -173,12 +190,8 @@ void TestBoardShapes::rejects_holes()
     QFETCH(IndexSet, holes);
     QFETCH(QString, named);
 
-    try {
-        SquareGridBoard board(8, 8, holes);
-        QFAIL("a hole outside the board was accepted");
-    } catch (const std::invalid_argument& error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(named), error.what());
-    }
+    TAZU_EXPECT_THROW(SquareGridBoard(8, 8, holes), std::invalid_argument,
+        "tazu::SquareGridBoard: hole " + named.toStdString() + " is not a cell");
 }
 
 QTEST_APPLESS_MAIN(TestBoardShapes)

@@ -1,4 +1,5 @@
 #include "index.h"
+#include "test_support.h"
 
 #include <QTest>
 
@@ -72,9 +73,9 @@ void TestIndex::compare()
 
 void TestIndex::offset_constructor()
 {
-    QVERIFY(Index(Index(0, 24), 1, 0, 0) == Index(1, 24));
-    QVERIFY(Index(Index(0, 0), -1, 0, 0) == Index(-1, 0));
-    QVERIFY(Index(Index(5, 6, 7), -5, 4, -7) == Index(0, 10, 0));
+    QCOMPARE(Index(Index(0, 24), 1, 0, 0), Index(1, 24));
+    QCOMPARE(Index(Index(0, 0), -1, 0, 0), Index(-1, 0));
+    QCOMPARE(Index(Index(5, 6, 7), -5, 4, -7), Index(0, 10, 0));
 }
 
 void TestIndex::set_keeps_first_of_cells_that_differ_in_z()
@@ -89,7 +90,7 @@ void TestIndex::set_keeps_first_of_cells_that_differ_in_z()
     // Lookups ignore z, set equality does not.
     const IndexSet flat { Index(1, 2, 0) };
     const IndexSet raised { Index(1, 2, 5) };
-    QVERIFY(flat.count(*raised.begin()) == 1);
+    QCOMPARE(flat.count(*raised.begin()), std::size_t(1));
     QVERIFY(flat != raised);
 }
 

@@ -22,6 +22,9 @@ Q_DECLARE_METATYPE(tazu::Index)
 // Growing the result moves pieces rather than copying their cells.
 static_assert(std::is_nothrow_move_constructible_v<TrianglePiece>);
 static_assert(std::is_nothrow_move_assignable_v<TrianglePiece>);
+// Public values: callers may store or send them as numbers.
+static_assert(Piece::clockwise == 1);
+static_assert(Piece::counterclockwise == -1);
 
 class TestPolyiamonds : public QObject {
     Q_OBJECT
@@ -119,6 +122,8 @@ const IndexSet hook { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 1 } };
 
 } // namespace
 
+Q_DECLARE_METATYPE(Transform)
+
 void TestPolyiamonds::generate_set_counts_data()
 {
     QTest::addColumn<unsigned>("size");
@@ -162,7 +167,7 @@ void TestPolyiamonds::generated_pieces()
     for (std::size_t i = 0; i < set.size(); ++i) {
         const TrianglePiece& piece = set[i];
         const IndexSet cells = piece.index_list();
-        QVERIFY(again[i].index_list() == cells);
+        QCOMPARE(again[i].index_list(), cells);
 
         // size triangles of the plane, normalized, edge-connected (the constructor checks).
         QCOMPARE(cells.size(), std::size_t(size));
@@ -172,7 +177,7 @@ void TestPolyiamonds::generated_pieces()
         QCOMPARE(lowest_row->y, 0);
         QVERIFY(cells.begin()->x == 0 || cells.begin()->x == 1);
         const TrianglePiece rebuilt(cells);
-        QVERIFY(rebuilt.index_list() == cells);
+        QCOMPARE(rebuilt.index_list(), cells);
         QCOMPARE(rebuilt.orientation_count(), piece.orientation_count());
 
         // Each transform keeps the shape, its inverse gives the cells back.
@@ -215,31 +220,32 @@ void TestPolyiamonds::generated_pieces()
 
 void TestPolyiamonds::transforms_data()
 {
-    QTest::addColumn<int>("transform");
+    QTest::addColumn<Transform>("transform");
     QTest::addColumn<IndexSet>("expected");
 
     // Worked out from the triangles' centres, turned and mirrored in the plane.
-    QTest::newRow("clockwise") << 0
+    QTest::newRow("clockwise") << Transform([](TrianglePiece& p) { p.rotate(Piece::clockwise); })
                                << IndexSet { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 0 }, { 4, 1 } };
     QTest::newRow("counterclockwise")
-        << 1 << IndexSet { { 1, 1 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
-    QTest::newRow("left to right")
-        << 2 << IndexSet { { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 }, { 4, 0 } };
-    QTest::newRow("top to bottom")
-        << 3 << IndexSet { { 0, 1 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 } };
-    QTest::newRow("half turn") << 4
+        << Transform([](TrianglePiece& p) { p.rotate(Piece::counterclockwise); })
+        << IndexSet { { 1, 1 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
+    QTest::newRow("left to right") << Transform([](TrianglePiece& p) { p.flip(false, true); })
+                                   << IndexSet { { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 }, { 4, 0 } };
+    QTest::newRow("top to bottom") << Transform([](TrianglePiece& p) { p.flip(true, false); })
+                                   << IndexSet { { 0, 1 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 0 } };
+    QTest::newRow("half turn") << Transform([](TrianglePiece& p) { p.flip(true, true); })
                                << IndexSet { { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
 }
 
 void TestPolyiamonds::transforms()
 {
-    QFETCH(int, transform);
+    QFETCH(Transform, transform);
     QFETCH(IndexSet, expected);
 
     TrianglePiece piece(hook);
-    QVERIFY(piece.index_list() == hook);
-    all_transforms()[std::size_t(transform)].apply(piece);
-    QVERIFY(piece.index_list() == expected);
+    QCOMPARE(piece.index_list(), hook);
+    transform(piece);
+    QCOMPARE(piece.index_list(), expected);
 }
 
 void TestPolyiamonds::orientation_count_data()
@@ -287,11 +293,7 @@ void TestPolyiamonds::rejects_cells()
 {
     QFETCH(IndexSet, cells);
 
-    try {
-        TrianglePiece piece(cells);
-        QFAIL("cells that make no piece were accepted");
-    } catch (const std::invalid_argument&) {
-    }
+    TAZU_EXPECT_THROW(TrianglePiece(cells), std::invalid_argument, "tazu::TrianglePiece: ");
 }
 
 void TestPolyiamonds::index_list_offset()
@@ -306,25 +308,17 @@ void TestPolyiamonds::index_list_offset()
     QVERIFY(piece.index_list(Index(2, 0)) == moved(2, 0, 0));
     QVERIFY(piece.index_list(Index(-3, -5)) == moved(-3, -5, 0));
 
-    for (const Index& odd : { Index(1, 0), Index(0, -1), Index(INT_MAX, 0) }) {
-        try {
-            piece.index_list(odd);
-            QFAIL("an offset that turns triangles over was accepted");
-        } catch (const std::invalid_argument&) {
-        }
-    }
-    try {
-        piece.index_list(Index(INT_MAX - 1, 0));
-        QFAIL("an offset past the range of Index was accepted");
-    } catch (const std::out_of_range&) {
-    }
+    for (const Index& odd : { Index(1, 0), Index(0, -1), Index(INT_MAX, 0) })
+        TAZU_EXPECT_THROW(piece.index_list(odd), std::invalid_argument, "index_list: offset");
+    TAZU_EXPECT_THROW(
+        piece.index_list(Index(INT_MAX - 1, 0)), std::out_of_range, "moves a cell out of range");
 }
 
 void TestPolyiamonds::copy_and_assignment()
 {
     const TrianglePiece hook_piece(hook);
     TrianglePiece copy(hook_piece);
-    QVERIFY(copy.index_list() == hook_piece.index_list());
+    QCOMPARE(copy.index_list(), hook_piece.index_list());
     QCOMPARE(copy.orientation_count(), 12);
     copy.rotate(Piece::clockwise);
     QVERIFY(copy.index_list() != hook_piece.index_list());
@@ -334,7 +328,7 @@ void TestPolyiamonds::copy_and_assignment()
     TrianglePiece& through_base = diamond;
     through_base = hook_piece;
     QVERIFY(typeid(through_base) == typeid(TrianglePiece));
-    QVERIFY(diamond.index_list() == hook_piece.index_list());
+    QCOMPARE(diamond.index_list(), hook_piece.index_list());
     QCOMPARE(diamond.orientation_count(), 12);
 
     TrianglePiece moved(std::move(copy));
@@ -343,14 +337,9 @@ void TestPolyiamonds::copy_and_assignment()
 
 void TestPolyiamonds::generate_set_limit()
 {
-    for (const unsigned size : { TrianglePiece::max_generated_size + 1, UINT_MAX }) {
-        try {
-            TrianglePiece::generate_set(size);
-            QFAIL("a size past the limit was accepted");
-        } catch (const std::length_error& error) {
-            QVERIFY2(QByteArray(error.what()).contains("largest size is 18"), error.what());
-        }
-    }
+    for (const unsigned size : { TrianglePiece::max_generated_size + 1, UINT_MAX })
+        TAZU_EXPECT_THROW(
+            TrianglePiece::generate_set(size), std::length_error, "largest size is 18");
 }
 
 void TestPolyiamonds::moved_from_piece_is_empty()
