@@ -1,5 +1,6 @@
 #include "trianglepiece.h"
 
+#include "piece_geometry.h"
 #include "polyiamond_enumeration.h"
 #include "triangle_lattice.h"
 
@@ -27,6 +28,8 @@ std::vector<Cell> cells_of(const IndexSet& cells)
 // Moves the cells into normalized position and sorts them in IndexSet order.
 void normalize(std::vector<Cell>& cells)
 {
+    if (cells.empty())
+        return;
     const auto by_x = [](Cell a, Cell b) { return a.x < b.x; };
     const auto by_y = [](Cell a, Cell b) { return a.y < b.y; };
     const std::int32_t min_x = std::min_element(cells.begin(), cells.end(), by_x)->x;
@@ -95,64 +98,13 @@ std::vector<std::int32_t> canonical_key(const IndexSet& cells)
     return smallest;
 }
 
-std::int32_t orientation_count(const IndexSet& normalized_cells)
-{
-    const std::vector<Cell> own = cells_of(normalized_cells);
-    std::vector<Cell> other;
-    const auto symmetric = std::count_if(
-        detail::symmetries.begin(), detail::symmetries.end(), [&](const Symmetry& symmetry) {
-            transform(own, symmetry, other);
-            return std::equal(own.begin(), own.end(), other.begin(),
-                [](Cell a, Cell b) { return a.x == b.x && a.y == b.y; });
-        });
-    return std::int32_t(detail::symmetries.size() / std::size_t(symmetric));
-}
-
-bool is_connected(const IndexSet& cells)
-{
-    IndexSet reached { *cells.begin() };
-    std::vector<Index> frontier { *cells.begin() };
-    while (!frontier.empty()) {
-        const Index cell = frontier.back();
-        frontier.pop_back();
-        const bool up = ((cell.x ^ cell.y) & 1) == 0;
-        // 64-bit: a triangle at the edge of the int32 range has no neighbour beyond it.
-        const std::pair<std::int64_t, std::int64_t> neighbours[] = { { cell.x - 1LL, cell.y },
-            { cell.x + 1LL, cell.y }, { cell.x, cell.y + (up ? 1LL : -1LL) } };
-        for (const auto& [x, y] : neighbours) {
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-                continue;
-            const Index neighbour { std::int32_t(x), std::int32_t(y) };
-            if (cells.count(neighbour) && reached.insert(neighbour).second)
-                frontier.push_back(neighbour);
-        }
-    }
-    return reached.size() == cells.size();
-}
-
-IndexSet checked_normalized(const IndexSet& cells)
-{
-    if (cells.empty())
-        throw std::invalid_argument("tazu::TrianglePiece: a piece needs at least one triangle");
-    for (const Index& cell : cells)
-        if (cell.z != 0)
-            throw std::invalid_argument("tazu::TrianglePiece: (" + std::to_string(cell.x) + ", "
-                + std::to_string(cell.y) + ", " + std::to_string(cell.z)
-                + ") is not a triangle of the grid");
-    if (!is_connected(cells))
-        throw std::invalid_argument("tazu::TrianglePiece: the triangles are not edge-connected");
-    // Connected, so the span is small.
-    std::vector<Cell> normalized = cells_of(cells);
-    normalize(normalized);
-    return to_index_set(normalized);
-}
-
 } // namespace
 
 TrianglePiece::TrianglePiece(const IndexSet& cells)
-    : Piece(checked_normalized(cells), 0)
+    : Piece(
+        detail::checked_piece_cells(Grid::triangle, cells, "tazu::TrianglePiece", "triangle"), 0)
 {
-    m_orientation_count = tazu::orientation_count(m_cells);
+    m_orientation_count = detail::orientation_count(Grid::triangle, m_cells);
 }
 
 TrianglePiece::TrianglePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept
@@ -177,7 +129,7 @@ void TrianglePiece::rotate(Rotation direction)
 
 bool TrianglePiece::is_translation(const Index& offset) const
 {
-    return ((offset.x ^ offset.y) & 1) == 0;
+    return tazu::is_translation(Grid::triangle, offset);
 }
 
 Grid TrianglePiece::grid() const { return Grid::triangle; }
@@ -189,6 +141,21 @@ bool TrianglePiece::operator==(const TrianglePiece& other) const
 }
 
 bool TrianglePiece::operator!=(const TrianglePiece& other) const { return !(*this == other); }
+
+bool TrianglePiece::operator<(const TrianglePiece& other) const
+{
+    if (m_cells.size() != other.m_cells.size())
+        return m_cells.size() < other.m_cells.size();
+    return canonical_key(m_cells) < canonical_key(other.m_cells);
+}
+
+std::vector<TrianglePiece> TrianglePiece::orientations(Freedom freedom) const
+{
+    std::vector<TrianglePiece> pieces;
+    for (IndexSet& cells : detail::orientation_cells(Grid::triangle, m_cells, freedom))
+        pieces.push_back(TrianglePiece(std::move(cells), m_orientation_count));
+    return pieces;
+}
 
 std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
 {

@@ -9,9 +9,9 @@ namespace tazu {
 /// A polyiamond: a piece of equal triangles joined edge to edge.
 ///
 /// The triangle grid: triangle Index(x, y) (z == 0) lies in row y, rows growing downward, at
-/// position x in its row. It points up when x + y is even and down when it is odd. Its edge
-/// neighbours are (x - 1, y) and (x + 1, y), and (x, y + 1) below it when it points up, or
-/// (x, y - 1) above it when it points down. A translation of the grid moves by (dx, dy) with
+/// position x in its row (drawn in grid.h). It points up when x + y is even and down when it is
+/// odd. Its edge neighbors are (x - 1, y) and (x + 1, y), and (x, y + 1) below it when it points
+/// up, or (x, y - 1) above it when it points down. A translation of the grid moves by (dx, dy) with
 /// dx + dy even; the grid has 12 symmetries: six turns by multiples of 60 degrees, each with or
 /// without a mirror.
 ///
@@ -27,30 +27,29 @@ public:
     /// unless cells is a non-empty, edge-connected set of triangles with z == 0.
     explicit TrianglePiece(const IndexSet& cells);
 
-    TrianglePiece(const TrianglePiece& other)
-        : Piece(other)
-    {
-    }
-    TrianglePiece& operator=(const TrianglePiece& other)
-    {
-        Piece::operator=(other);
-        return *this;
-    }
+    TrianglePiece(const TrianglePiece& other) = default;
+    TrianglePiece& operator=(const TrianglePiece& other) = default;
+    /// Leaves other an empty piece (see Piece).
     TrianglePiece(TrianglePiece&&) = default;
     TrianglePiece& operator=(TrianglePiece&&) = default;
-    ~TrianglePiece() override { }
+    ~TrianglePiece() override = default;
 
     /// vertical mirrors top to bottom, horizontal left to right; both is a half turn.
     void flip(bool vertical, bool horizontal) override;
     /// Turns the piece by 120 degrees: three turns give it back.
     void rotate(Rotation direction) override;
-    /// True when offset.x + offset.y is even.
+    /// True when offset.x + offset.y is even and offset.z is 0.
     bool is_translation(const Index& offset) const override;
     Grid grid() const override;
 
-    /// True when one piece is the other turned and/or mirrored.
+    /// True when one piece is the other turned and/or mirrored (and moved). To compare two
+    /// orientations exactly, compare their index_list().
     bool operator==(const TrianglePiece& other) const;
     bool operator!=(const TrianglePiece& other) const;
+    /// A strict weak order, for keys of std::map and std::set: by triangle count, then by
+    /// canonical orientation in the order that generate_set() documents, so each generate_set(n)
+    /// comes sorted by it. Neither of two pieces is less than the other exactly when they are ==.
+    bool operator<(const TrianglePiece& other) const;
 
     /// Every polyiamond of size triangles, once each (OEIS A000577: 1, 1, 1, 3, 4, 12, 24, 66,
     /// ...), each in its canonical orientation. Of a piece's orientations, the canonical one spans
@@ -62,7 +61,11 @@ public:
     static std::vector<TrianglePiece> generate_set(unsigned int size, Freedom freedom);
 
     /// The piece's distinct orientations, normalized: under turns and mirrors (free), turns
-    /// only (one_sided) or the piece alone (fixed); free gives orientation_count() of them.
+    /// by multiples of 60 degrees only (one_sided) or the piece alone (fixed); free gives
+    /// orientation_count() of them. Ordered by the lowest of grid.h's symmetry numbers that turns
+    /// the piece into each: the piece itself first, then its clockwise turns by 60, 120, ...
+    /// degrees, then its mirror image (left to right) and that one's clockwise turns, each shape
+    /// once. An empty (moved-from) piece gives one empty piece.
     std::vector<TrianglePiece> orientations(Freedom freedom = Freedom::free) const;
 
 private:
