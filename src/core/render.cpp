@@ -16,20 +16,6 @@ namespace tazu {
 
 namespace {
 
-bool points_up(const Index& triangle) { return ((triangle.x ^ triangle.y) & 1) == 0; }
-
-std::vector<Index> edge_neighbors_of(Grid grid, const Index& cell)
-{
-    std::vector<Index> neighbors { Index(cell, -1, 0, 0), Index(cell, 1, 0, 0) };
-    if (grid == Grid::square) {
-        neighbors.emplace_back(cell, 0, -1, 0);
-        neighbors.emplace_back(cell, 0, 1, 0);
-    } else {
-        neighbors.emplace_back(cell, 0, points_up(cell) ? 1 : -1, 0);
-    }
-    return neighbors;
-}
-
 bool is_letter_or_digit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -351,11 +337,11 @@ std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
                     owner.emplace(cell, r);
         std::set<char> beside;
         for (const Index& cell : regions[i].cells) {
-            for (const Index& neighbor : edge_neighbors_of(grid, cell)) {
+            for_each_edge_neighbor(grid, cell, [&](const Index& neighbor) {
                 const auto found = owner.find(neighbor);
                 if (found != owner.end() && found->second != i)
                     beside.insert(letters[found->second]);
-            }
+            });
         }
         letters[i] = candidates.back();
         for (const char c : candidates) {
