@@ -49,7 +49,9 @@ struct Symmetry {
     std::int32_t sign;
 };
 
-constexpr Lattice apply(const Symmetry& s, const Lattice& l)
+// l by value: an exact match for every argument, so that std::apply (found by argument-dependent
+// lookup, as Lattice is a std::array) never wins the call.
+constexpr Lattice apply(const Symmetry& s, Lattice l)
 {
     return { s.sign * l[s.source[0]] + (s.sign < 0 ? 1 : 0), s.sign * l[s.source[1]],
         s.sign * l[s.source[2]] };
