@@ -157,28 +157,4 @@ std::vector<TrianglePiece> TrianglePiece::orientations(Freedom freedom) const
     return pieces;
 }
 
-std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
-{
-    static_assert(max_generated_size <= detail::PackedPolyiamond::max_size);
-    if (size > max_generated_size)
-        throw std::length_error("tazu::TrianglePiece::generate_set(" + std::to_string(size)
-            + "): the largest size is " + std::to_string(max_generated_size)
-            + "; larger sets do not fit in memory");
-    const std::vector<detail::PackedPolyiamond> shapes = detail::enumerate_polyiamonds(size);
-
-    std::vector<TrianglePiece> pieces;
-    pieces.reserve(shapes.size());
-    for (const detail::PackedPolyiamond& shape : shapes) {
-        IndexSet cells;
-        for (unsigned i = 0; i < size; ++i) {
-            const std::uint16_t cell = shape.field(detail::PackedPolyiamond::cells_field + i);
-            cells.emplace_hint(cells.end(), detail::PackedPolyiamond::x_of(cell),
-                detail::PackedPolyiamond::y_of(cell));
-        }
-        pieces.push_back(TrianglePiece(
-            std::move(cells), shape.field(detail::PackedPolyiamond::orientation_count_field)));
-    }
-    return pieces;
-}
-
 } // namespace tazu

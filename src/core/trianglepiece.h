@@ -57,8 +57,23 @@ public:
     /// row, then has the smallest index_list(), compared cell by cell. The pieces come sorted by
     /// the same comparison. Empty for size 0; throws std::length_error above max_generated_size.
     static std::vector<TrianglePiece> generate_set(unsigned int size);
-    /// Every polyiamond of size triangles, once each under freedom.
+    /// Every polyiamond of size triangles, once each under freedom: free as generate_set(size);
+    /// one_sided (OEIS A006534: 1, 1, 1, 4, 6, 19, 43, 120, ...) keeps mirror images apart,
+    /// fixed (A001420: 2, 3, 6, 14, 36, 94, 250, 675, ...) every orientation. Each piece comes in
+    /// its canonical orientation among those that freedom allows (its turns for one_sided; for
+    /// fixed, the piece as it is), compared as for generate_set(size), and the pieces come
+    /// sorted by that comparison. orientation_count() is always under all 12 symmetries.
+    /// Empty for size 0; throws std::length_error above max_generated_size_for(freedom).
     static std::vector<TrianglePiece> generate_set(unsigned int size, Freedom freedom);
+    /// The largest size that generate_set() accepts under freedom: the results of free 18,
+    /// one_sided 17 and fixed 15 take 2.0, 2.4 and 0.9 GiB; the next size of each would need
+    /// about three times as much.
+    static constexpr unsigned int max_generated_size_for(Freedom freedom)
+    {
+        return freedom == Freedom::free     ? max_generated_size
+            : freedom == Freedom::one_sided ? 17
+                                            : 15;
+    }
 
     /// The piece's distinct orientations, normalized: under turns and mirrors (free), turns
     /// by multiples of 60 degrees only (one_sided) or the piece alone (fixed); free gives
