@@ -73,6 +73,11 @@ std::vector<Index> normalized_image(Grid grid, int symmetry, const IndexSet& cel
     return image;
 }
 
+void apply_symmetry(Grid grid, int symmetry, IndexSet& cells)
+{
+    cells = to_index_set(normalized_image(grid, symmetry, cells));
+}
+
 bool same_cells(const std::vector<Index>& sorted, const IndexSet& cells)
 {
     return std::equal(sorted.begin(), sorted.end(), cells.begin(), cells.end());
@@ -84,6 +89,56 @@ IndexSet to_index_set(const std::vector<Index>& sorted)
     for (const Index& cell : sorted)
         result.emplace_hint(result.end(), cell);
     return result;
+}
+
+bool same_shape(Grid grid, const IndexSet& a, const IndexSet& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int symmetry = 0; symmetry < symmetry_count(grid); ++symmetry)
+        if (same_cells(normalized_image(grid, symmetry, a), b))
+            return true;
+    return false;
+}
+
+namespace {
+
+void orientation_key(const std::vector<Index>& normalized, std::vector<std::int32_t>& key)
+{
+    std::int32_t bottom_row = 0;
+    for (const Index& cell : normalized)
+        bottom_row = std::max(bottom_row, cell.y);
+    const auto in_row = [&](std::int32_t row) {
+        return std::int32_t(std::count_if(normalized.begin(), normalized.end(),
+            [row](const Index& cell) { return cell.y == row; }));
+    };
+    const auto size = std::int32_t(normalized.size());
+    key.assign({ bottom_row, size - in_row(0), size - in_row(bottom_row) });
+    for (const Index& cell : normalized) {
+        key.push_back(cell.x);
+        key.push_back(cell.y);
+    }
+}
+
+} // namespace
+
+std::vector<std::int32_t> canonical_key(Grid grid, const IndexSet& cells)
+{
+    std::vector<std::int32_t> key;
+    std::vector<std::int32_t> smallest;
+    for (int symmetry = 0; symmetry < symmetry_count(grid); ++symmetry) {
+        orientation_key(normalized_image(grid, symmetry, cells), key);
+        if (symmetry == 0 || key < smallest)
+            smallest.swap(key);
+    }
+    return smallest;
+}
+
+bool shape_less(Grid grid, const IndexSet& a, const IndexSet& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return canonical_key(grid, a) < canonical_key(grid, b);
 }
 
 std::int32_t orientation_count(Grid grid, const IndexSet& cells)

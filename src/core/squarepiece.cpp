@@ -2,7 +2,6 @@
 
 #include "piece_geometry.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tazu {
@@ -14,24 +13,7 @@ constexpr int quarter_turn_clockwise = 1;
 constexpr int half_turn = 2;
 constexpr int quarter_turn_counterclockwise = 3;
 constexpr int mirror_left_right = 4;
-constexpr int mirror_top_bottom = 6;
-
-void apply(int symmetry, IndexSet& cells)
-{
-    cells = detail::to_index_set(detail::normalized_image(Grid::square, symmetry, cells));
-}
-
-// Of the piece's orientations, the one with the smallest cells in IndexSet order.
-std::vector<Index> canonical_form(const IndexSet& cells)
-{
-    std::vector<Index> smallest(cells.begin(), cells.end());
-    for (int symmetry = 1; symmetry < symmetry_count(Grid::square); ++symmetry) {
-        std::vector<Index> image = detail::normalized_image(Grid::square, symmetry, cells);
-        if (image < smallest)
-            smallest.swap(image);
-    }
-    return smallest;
-}
+constexpr int mirror_top_bottom = 6; // the mirror left to right, then a half turn
 
 } // namespace
 
@@ -51,15 +33,17 @@ SquarePiece::~SquarePiece() = default;
 void SquarePiece::flip(bool vertical, bool horizontal)
 {
     if (vertical || horizontal)
-        apply(vertical && horizontal ? half_turn
-                : vertical           ? mirror_top_bottom
-                                     : mirror_left_right,
+        detail::apply_symmetry(Grid::square,
+            vertical && horizontal ? half_turn
+                : vertical         ? mirror_top_bottom
+                                   : mirror_left_right,
             m_cells);
 }
 
 void SquarePiece::rotate(Rotation direction)
 {
-    apply(direction == clockwise ? quarter_turn_clockwise : quarter_turn_counterclockwise, m_cells);
+    detail::apply_symmetry(Grid::square,
+        direction == clockwise ? quarter_turn_clockwise : quarter_turn_counterclockwise, m_cells);
 }
 
 bool SquarePiece::is_translation(const Index& offset) const
@@ -71,22 +55,14 @@ Grid SquarePiece::grid() const { return Grid::square; }
 
 bool SquarePiece::operator==(const SquarePiece& other) const
 {
-    if (m_cells.size() != other.m_cells.size())
-        return false;
-    for (int symmetry = 0; symmetry < symmetry_count(Grid::square); ++symmetry)
-        if (detail::same_cells(
-                detail::normalized_image(Grid::square, symmetry, m_cells), other.m_cells))
-            return true;
-    return false;
+    return detail::same_shape(Grid::square, m_cells, other.m_cells);
 }
 
 bool SquarePiece::operator!=(const SquarePiece& other) const { return !(*this == other); }
 
 bool SquarePiece::operator<(const SquarePiece& other) const
 {
-    if (m_cells.size() != other.m_cells.size())
-        return m_cells.size() < other.m_cells.size();
-    return canonical_form(m_cells) < canonical_form(other.m_cells);
+    return detail::shape_less(Grid::square, m_cells, other.m_cells);
 }
 
 std::vector<SquarePiece> SquarePiece::orientations(Freedom freedom) const

@@ -38,8 +38,8 @@ public:
     bool operator==(const SquarePiece& other) const;
     bool operator!=(const SquarePiece& other) const;
     /// A strict weak order, for keys of std::map and std::set: by cell count, then by canonical
-    /// form, the smallest index_list() (compared cell by cell) of the piece's orientations.
-    /// Neither of two pieces is less than the other exactly when they are ==.
+    /// orientation in the order that generate_set() documents, so each generate_set(n) comes
+    /// sorted by it. Neither of two pieces is less than the other exactly when they are ==.
     bool operator<(const SquarePiece& other) const;
 
     /// The piece's distinct orientations, normalized: under turns and mirrors (free), turns

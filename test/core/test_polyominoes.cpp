@@ -41,6 +41,7 @@ private slots:
     void index_list_offset();
     void copy_and_move();
     void moved_from_piece_is_empty();
+    void order_follows_generate_set();
 };
 
 namespace {
@@ -274,6 +275,31 @@ void TestPolyominoes::moved_from_piece_is_empty()
     piece = taken;
     QCOMPARE(piece.index_list(), drawn("#.|#.|##"));
     QCOMPARE(piece.orientation_count(), 8);
+}
+
+void TestPolyominoes::order_follows_generate_set()
+{
+    // generate_set documents its order; operator< keeps it, across sizes too.
+    std::vector<SquarePiece> all;
+    for (unsigned size = 1; size <= 9; ++size)
+        for (SquarePiece& piece : SquarePiece::generate_set(size))
+            all.push_back(std::move(piece));
+    QCOMPARE(all.size(), std::size_t(1 + 1 + 2 + 5 + 12 + 35 + 108 + 369 + 1285));
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        QVERIFY(all[i - 1] < all[i]);
+        QVERIFY(!(all[i] < all[i - 1]));
+    }
+    // A turned copy of a piece sorts with it, not elsewhere.
+    for (std::size_t i = 0; i < all.size(); i += 97) {
+        SquarePiece turned = all[i];
+        turned.rotate(Piece::clockwise);
+        turned.flip(false, true);
+        QVERIFY(!(turned < all[i]) && !(all[i] < turned));
+        if (i > 0)
+            QVERIFY(all[i - 1] < turned);
+        if (i + 1 < all.size())
+            QVERIFY(turned < all[i + 1]);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPolyominoes)
