@@ -2,6 +2,7 @@
 
 #include "triangle_lattice.h"
 
+#include <algorithm>
 #include <stdexcept> // std::invalid_argument
 #include <string>
 
@@ -28,17 +29,33 @@ Index triangle_transformed(int symmetry, const Index& cell)
     if (symmetry >= 6)
         image = detail::apply(detail::mirror_left_right, image);
     for (int turn = 0; turn < symmetry % 6; ++turn)
-        image = detail::apply(detail::half_turn, detail::apply(detail::turn_counterclockwise, image));
+        image
+            = detail::apply(detail::half_turn, detail::apply(detail::turn_counterclockwise, image));
     return Index(image.x, image.y, cell.z);
 }
 
 } // namespace
 
+IndexSet normalized(Grid grid, const IndexSet& cells)
+{
+    if (cells.empty())
+        return {};
+    const std::int32_t min_x = cells.begin()->x;
+    std::int32_t min_y = cells.begin()->y;
+    for (const Index& cell : cells)
+        min_y = std::min(min_y, cell.y);
+    IndexSet result;
+    // A translation keeps the order, so every cell goes at the end.
+    for (const Index& cell : cells)
+        result.emplace_hint(result.end(), normalized(grid, cell, min_x, min_y));
+    return result;
+}
+
 Index transformed(Grid grid, int symmetry, const Index& cell)
 {
     if (symmetry < 0 || symmetry >= symmetry_count(grid))
-        throw std::invalid_argument("tazu::transformed: the grid has no symmetry number "
-            + std::to_string(symmetry));
+        throw std::invalid_argument(
+            "tazu::transformed: the grid has no symmetry number " + std::to_string(symmetry));
     return grid == Grid::square ? square_transformed(symmetry, cell)
                                 : triangle_transformed(symmetry, cell);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 namespace tazu {
@@ -47,3 +49,22 @@ struct Index {
 using IndexSet = std::set<Index>;
 
 } // namespace tazu
+
+namespace std {
+
+/// Hashes all three components, as Index's equality sees them, so that Index can key a
+/// std::unordered_set or std::unordered_map. Distinct cells with equal z hash differently.
+template <> struct hash<tazu::Index> {
+    std::size_t operator()(const tazu::Index& cell) const noexcept
+    {
+        // x and y side by side, z spread over all bits, then mixed (splitmix64's finalizer,
+        // which maps distinct 64-bit values to distinct ones).
+        std::uint64_t h = (std::uint64_t(std::uint32_t(cell.x)) << 32) | std::uint32_t(cell.y);
+        h ^= std::uint64_t(std::uint32_t(cell.z)) * 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        return std::size_t(h ^ (h >> 31));
+    }
+};
+
+} // namespace std

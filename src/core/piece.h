@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace tazu {
 
@@ -16,27 +17,17 @@ enum class Freedom { free, one_sided, fixed };
 
 /// A piece: a set of cells of some grid, which it can turn and mirror in place.
 ///
-/// Pieces are values: they copy, assign and compare as such, also through this base.
+/// Pieces are values of their own class (TrianglePiece, SquarePiece): they copy, assign and
+/// compare as such. This base only lends them its interface: it cannot be copied or assigned
+/// on its own, so a Piece& cannot be assigned a piece of another grid (or any piece) by mistake:
+/// assign through the derived class. A moved-from piece is an empty piece (no cells, one
+/// orientation): it turns and mirrors to itself, equals only empty pieces, and can be assigned.
 /// The cells are kept normalized, in a position that depends only on the piece's shape and
 /// orientation; index_list() hands them out, optionally moved.
 class TAZUCORE_EXPORT Piece {
 public:
     /// One turn step; its angle is the grid's (120 degrees on the triangle grid).
     enum Rotation : std::int32_t { clockwise = 1, counterclockwise = -1 };
-
-    Piece(const Piece& other)
-        : m_cells(other.m_cells)
-        , m_orientation_count(other.m_orientation_count)
-    {
-    }
-    Piece& operator=(const Piece& other)
-    {
-        m_cells = other.m_cells;
-        m_orientation_count = other.m_orientation_count;
-        return *this;
-    }
-    Piece(Piece&&) = default;
-    Piece& operator=(Piece&&) = default;
 
     /// Mirrors the piece top to bottom (vertical) and/or left to right (horizontal).
     virtual void flip(bool vertical, bool horizontal) = 0;
@@ -50,7 +41,8 @@ public:
 
     /// The cells in normalized position, moved by offset. Throws std::invalid_argument when
     /// is_translation(offset) is false, std::out_of_range when a cell would leave the range of
-    /// Index.
+    /// Index. To compare two orientations exactly (not up to turns and mirrors, as the pieces'
+    /// operator== does), compare their index_list().
     IndexSet index_list(const Index& offset = Index(0, 0, 0)) const;
 
     std::size_t cell_count() const noexcept { return m_cells.size(); }
@@ -62,8 +54,36 @@ public:
 protected:
     Piece(IndexSet cells, std::int32_t orientation_count) noexcept;
 
+    // Protected, so that a piece cannot be sliced or assigned across grids through this base.
+    Piece(const Piece& other) = default;
+    Piece& operator=(const Piece& other) = default;
+    /// Leaves other an empty piece.
+    Piece(Piece&& other) noexcept
+        : m_cells(std::move(other.m_cells))
+        , m_orientation_count(other.m_orientation_count)
+    {
+        other.make_empty();
+    }
+    /// Leaves other an empty piece (and this piece valid when other is this piece).
+    Piece& operator=(Piece&& other) noexcept
+    {
+        if (this != &other) {
+            m_cells = std::move(other.m_cells);
+            m_orientation_count = other.m_orientation_count;
+            other.make_empty();
+        }
+        return *this;
+    }
+
     IndexSet m_cells;
     std::int32_t m_orientation_count;
+
+private:
+    void make_empty() noexcept
+    {
+        m_cells.clear();
+        m_orientation_count = 1;
+    }
 };
 
 } // namespace tazu

@@ -1,13 +1,15 @@
 #pragma once
 
-// Internal to libtazucore: the symmetries of the triangle grid of trianglepiece.h.
+// Internal to libtazucore: the symmetries of the triangle grid of grid.h.
+
+#include "grid.h"
 
 #include <array>
 #include <cstdint>
 
 namespace tazu::detail {
 
-// Besides its row, a triangle lies between two neighbouring lines of each of the two diagonal
+// Besides its row, a triangle lies between two neighboring lines of each of the two diagonal
 // families. Numbering the strips of the three families gives lattice coordinates
 //   (a, b, c) = (y, floor((x - y + 1) / 2), floor((1 - x - y) / 2)),
 // with a + b + c == 0 for a triangle pointing up and 1 for one pointing down; back again,
@@ -35,7 +37,8 @@ constexpr Cell to_cell(const Lattice& l) { return { l[1] - l[2], l[0] }; }
 /// formed, so no value overflows.
 constexpr Cell normalized(Cell cell, std::int32_t min_x, std::int32_t min_y)
 {
-    return { cell.x - min_x + ((min_x ^ min_y) & 1), cell.y - min_y };
+    const Index moved = tazu::normalized(Grid::triangle, Index(cell.x, cell.y), min_x, min_y);
+    return { moved.x, moved.y };
 }
 
 /// Coordinate i of the image is sign * coordinate source[i] (plus 1 for the row when negated,
@@ -46,7 +49,9 @@ struct Symmetry {
     std::int32_t sign;
 };
 
-constexpr Lattice apply(const Symmetry& s, const Lattice& l)
+// l by value: an exact match for every argument, so that std::apply (found by argument-dependent
+// lookup, as Lattice is a std::array) never wins the call.
+constexpr Lattice apply(const Symmetry& s, Lattice l)
 {
     return { s.sign * l[s.source[0]] + (s.sign < 0 ? 1 : 0), s.sign * l[s.source[1]],
         s.sign * l[s.source[2]] };

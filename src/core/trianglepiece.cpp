@@ -1,158 +1,27 @@
 #include "trianglepiece.h"
 
-#include "polyiamond_enumeration.h"
-#include "triangle_lattice.h"
+#include "piece_geometry.h"
 
-#include <algorithm>
-#include <stdexcept> // std::invalid_argument, std::length_error
-#include <string>
 #include <utility>
 
 namespace tazu {
 
-using detail::Cell;
-using detail::Symmetry;
-
 namespace {
 
-std::vector<Cell> cells_of(const IndexSet& cells)
-{
-    std::vector<Cell> result;
-    result.reserve(cells.size());
-    for (const Index& cell : cells)
-        result.push_back({ cell.x, cell.y });
-    return result;
-}
-
-// Moves the cells into normalized position and sorts them in IndexSet order.
-void normalize(std::vector<Cell>& cells)
-{
-    const auto by_x = [](Cell a, Cell b) { return a.x < b.x; };
-    const auto by_y = [](Cell a, Cell b) { return a.y < b.y; };
-    const std::int32_t min_x = std::min_element(cells.begin(), cells.end(), by_x)->x;
-    const std::int32_t min_y = std::min_element(cells.begin(), cells.end(), by_y)->y;
-    for (Cell& cell : cells)
-        cell = detail::normalized(cell, min_x, min_y);
-    std::sort(cells.begin(), cells.end(),
-        [](Cell a, Cell b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-}
-
-IndexSet to_index_set(const std::vector<Cell>& sorted_cells)
-{
-    IndexSet result;
-    for (const Cell cell : sorted_cells)
-        result.emplace_hint(result.end(), cell.x, cell.y);
-    return result;
-}
-
-// The normalized image of cells under a symmetry, into image (resized to fit).
-void transform(const std::vector<Cell>& cells, const Symmetry& symmetry, std::vector<Cell>& image)
-{
-    image.resize(cells.size());
-    std::transform(cells.begin(), cells.end(), image.begin(),
-        [&](Cell cell) { return detail::apply(symmetry, cell); });
-    normalize(image);
-}
-
-std::vector<Cell> image(const IndexSet& cells, const Symmetry& symmetry)
-{
-    std::vector<Cell> result;
-    transform(cells_of(cells), symmetry, result);
-    return result;
-}
-
-// Orders the orientations of a piece: fewer rows, then more cells in the top row, then more in
-// the bottom row, then the normalized cells compared one by one. Written into key.
-void orientation_key(const std::vector<Cell>& normalized, std::vector<std::int32_t>& key)
-{
-    std::int32_t bottom_row = 0;
-    for (const Cell cell : normalized)
-        bottom_row = std::max(bottom_row, cell.y);
-    const auto in_row = [&](std::int32_t row) {
-        return std::int32_t(std::count_if(
-            normalized.begin(), normalized.end(), [row](Cell cell) { return cell.y == row; }));
-    };
-    const auto size = std::int32_t(normalized.size());
-    key.assign({ bottom_row, size - in_row(0), size - in_row(bottom_row) });
-    for (const Cell cell : normalized) {
-        key.push_back(cell.x);
-        key.push_back(cell.y);
-    }
-}
-
-std::vector<std::int32_t> canonical_key(const IndexSet& cells)
-{
-    const std::vector<Cell> own = cells_of(cells);
-    std::vector<Cell> image;
-    std::vector<std::int32_t> key;
-    std::vector<std::int32_t> smallest;
-    for (const Symmetry& symmetry : detail::symmetries) {
-        transform(own, symmetry, image);
-        orientation_key(image, key);
-        if (smallest.empty() || key < smallest)
-            smallest.swap(key);
-    }
-    return smallest;
-}
-
-std::int32_t orientation_count(const IndexSet& normalized_cells)
-{
-    const std::vector<Cell> own = cells_of(normalized_cells);
-    std::vector<Cell> other;
-    const auto symmetric = std::count_if(
-        detail::symmetries.begin(), detail::symmetries.end(), [&](const Symmetry& symmetry) {
-            transform(own, symmetry, other);
-            return std::equal(own.begin(), own.end(), other.begin(),
-                [](Cell a, Cell b) { return a.x == b.x && a.y == b.y; });
-        });
-    return std::int32_t(detail::symmetries.size() / std::size_t(symmetric));
-}
-
-bool is_connected(const IndexSet& cells)
-{
-    IndexSet reached { *cells.begin() };
-    std::vector<Index> frontier { *cells.begin() };
-    while (!frontier.empty()) {
-        const Index cell = frontier.back();
-        frontier.pop_back();
-        const bool up = ((cell.x ^ cell.y) & 1) == 0;
-        // 64-bit: a triangle at the edge of the int32 range has no neighbour beyond it.
-        const std::pair<std::int64_t, std::int64_t> neighbours[] = { { cell.x - 1LL, cell.y },
-            { cell.x + 1LL, cell.y }, { cell.x, cell.y + (up ? 1LL : -1LL) } };
-        for (const auto& [x, y] : neighbours) {
-            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-                continue;
-            const Index neighbour { std::int32_t(x), std::int32_t(y) };
-            if (cells.count(neighbour) && reached.insert(neighbour).second)
-                frontier.push_back(neighbour);
-        }
-    }
-    return reached.size() == cells.size();
-}
-
-IndexSet checked_normalized(const IndexSet& cells)
-{
-    if (cells.empty())
-        throw std::invalid_argument("tazu::TrianglePiece: a piece needs at least one triangle");
-    for (const Index& cell : cells)
-        if (cell.z != 0)
-            throw std::invalid_argument("tazu::TrianglePiece: (" + std::to_string(cell.x) + ", "
-                + std::to_string(cell.y) + ", " + std::to_string(cell.z)
-                + ") is not a triangle of the grid");
-    if (!is_connected(cells))
-        throw std::invalid_argument("tazu::TrianglePiece: the triangles are not edge-connected");
-    // Connected, so the span is small.
-    std::vector<Cell> normalized = cells_of(cells);
-    normalize(normalized);
-    return to_index_set(normalized);
-}
+// grid.h's numbers of the symmetries that TrianglePiece's turns and flips apply.
+constexpr int third_turn_clockwise = 2;
+constexpr int half_turn = 3;
+constexpr int third_turn_counterclockwise = 4;
+constexpr int mirror_left_right = 6;
+constexpr int mirror_top_bottom = 9; // the mirror left to right, then a half turn
 
 } // namespace
 
 TrianglePiece::TrianglePiece(const IndexSet& cells)
-    : Piece(checked_normalized(cells), 0)
+    : Piece(
+        detail::checked_piece_cells(Grid::triangle, cells, "tazu::TrianglePiece", "triangle"), 0)
 {
-    m_orientation_count = tazu::orientation_count(m_cells);
+    m_orientation_count = detail::orientation_count(Grid::triangle, m_cells);
 }
 
 TrianglePiece::TrianglePiece(IndexSet normalized_cells, std::int32_t orientation_count) noexcept
@@ -163,54 +32,43 @@ TrianglePiece::TrianglePiece(IndexSet normalized_cells, std::int32_t orientation
 void TrianglePiece::flip(bool vertical, bool horizontal)
 {
     if (vertical || horizontal)
-        m_cells = to_index_set(image(m_cells,
-            vertical && horizontal ? detail::half_turn
-                : vertical         ? detail::mirror_top_bottom
-                                   : detail::mirror_left_right));
+        detail::apply_symmetry(Grid::triangle,
+            vertical && horizontal ? half_turn
+                : vertical         ? mirror_top_bottom
+                                   : mirror_left_right,
+            m_cells);
 }
 
 void TrianglePiece::rotate(Rotation direction)
 {
-    m_cells = to_index_set(image(
-        m_cells, direction == clockwise ? detail::turn_clockwise : detail::turn_counterclockwise));
+    detail::apply_symmetry(Grid::triangle,
+        direction == clockwise ? third_turn_clockwise : third_turn_counterclockwise, m_cells);
 }
 
 bool TrianglePiece::is_translation(const Index& offset) const
 {
-    return ((offset.x ^ offset.y) & 1) == 0;
+    return tazu::is_translation(Grid::triangle, offset);
 }
 
 Grid TrianglePiece::grid() const { return Grid::triangle; }
 
 bool TrianglePiece::operator==(const TrianglePiece& other) const
 {
-    return m_cells.size() == other.m_cells.size()
-        && canonical_key(m_cells) == canonical_key(other.m_cells);
+    return detail::same_shape(Grid::triangle, m_cells, other.m_cells);
 }
 
 bool TrianglePiece::operator!=(const TrianglePiece& other) const { return !(*this == other); }
 
-std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
+bool TrianglePiece::operator<(const TrianglePiece& other) const
 {
-    static_assert(max_generated_size <= detail::PackedPolyiamond::max_size);
-    if (size > max_generated_size)
-        throw std::length_error("tazu::TrianglePiece::generate_set(" + std::to_string(size)
-            + "): the largest size is " + std::to_string(max_generated_size)
-            + "; larger sets do not fit in memory");
-    const std::vector<detail::PackedPolyiamond> shapes = detail::enumerate_polyiamonds(size);
+    return detail::shape_less(Grid::triangle, m_cells, other.m_cells);
+}
 
+std::vector<TrianglePiece> TrianglePiece::orientations(Freedom freedom) const
+{
     std::vector<TrianglePiece> pieces;
-    pieces.reserve(shapes.size());
-    for (const detail::PackedPolyiamond& shape : shapes) {
-        IndexSet cells;
-        for (unsigned i = 0; i < size; ++i) {
-            const std::uint16_t cell = shape.field(detail::PackedPolyiamond::cells_field + i);
-            cells.emplace_hint(cells.end(), detail::PackedPolyiamond::x_of(cell),
-                detail::PackedPolyiamond::y_of(cell));
-        }
-        pieces.push_back(TrianglePiece(
-            std::move(cells), shape.field(detail::PackedPolyiamond::orientation_count_field)));
-    }
+    for (IndexSet& cells : detail::orientation_cells(Grid::triangle, m_cells, freedom))
+        pieces.push_back(TrianglePiece(std::move(cells), m_orientation_count));
     return pieces;
 }
 

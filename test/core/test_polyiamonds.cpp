@@ -1,5 +1,7 @@
 #include "trianglepiece.h"
 
+#include "test_support.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ using tazu::Piece;
 using tazu::TrianglePiece;
 
 Q_DECLARE_METATYPE(tazu::IndexSet)
+Q_DECLARE_METATYPE(tazu::Index)
 
 // Growing the result moves pieces rather than copying their cells.
 static_assert(std::is_nothrow_move_constructible_v<TrianglePiece>);
@@ -37,6 +40,12 @@ private slots:
     void index_list_offset();
     void copy_and_assignment();
     void generate_set_limit();
+    void moved_from_piece_is_empty();
+    void index_list_offsets_data();
+    void index_list_offsets();
+    void error_messages_data();
+    void error_messages();
+    void order_and_orientations();
 };
 
 namespace {
@@ -67,7 +76,7 @@ const std::vector<NamedTransform>& all_transforms()
     return all;
 }
 
-bool points_up(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0; }
+using tazu::points_up;
 
 int count_up(const IndexSet& cells)
 {
@@ -296,7 +305,6 @@ void TestPolyiamonds::index_list_offset()
     };
     QVERIFY(piece.index_list(Index(2, 0)) == moved(2, 0, 0));
     QVERIFY(piece.index_list(Index(-3, -5)) == moved(-3, -5, 0));
-    QVERIFY(piece.index_list(Index(1, 1, 4)) == moved(1, 1, 4));
 
     for (const Index& odd : { Index(1, 0), Index(0, -1), Index(INT_MAX, 0) }) {
         try {
@@ -323,7 +331,7 @@ void TestPolyiamonds::copy_and_assignment()
     QVERIFY(copy == hook_piece);
 
     TrianglePiece diamond(IndexSet { { 0, 0 }, { 1, 0 } });
-    Piece& through_base = diamond;
+    TrianglePiece& through_base = diamond;
     through_base = hook_piece;
     QVERIFY(typeid(through_base) == typeid(TrianglePiece));
     QVERIFY(diamond.index_list() == hook_piece.index_list());
@@ -341,6 +349,123 @@ void TestPolyiamonds::generate_set_limit()
             QFAIL("a size past the limit was accepted");
         } catch (const std::length_error& error) {
             QVERIFY2(QByteArray(error.what()).contains("largest size is 18"), error.what());
+        }
+    }
+}
+
+void TestPolyiamonds::moved_from_piece_is_empty()
+{
+    TrianglePiece piece(hook);
+    const TrianglePiece taken(std::move(piece));
+    // Every operation is defined on the moved-from piece: it is the empty piece.
+    piece.rotate(Piece::clockwise);
+    piece.rotate(Piece::counterclockwise);
+    piece.flip(true, false);
+    piece.flip(false, true);
+    piece.flip(true, true);
+    QCOMPARE(piece.index_list(), IndexSet());
+    QCOMPARE(piece.index_list(Index(2, 4)), IndexSet());
+    QCOMPARE(piece.cell_count(), std::size_t(0));
+    QCOMPARE(piece.orientation_count(), 1);
+    QVERIFY(piece == piece);
+    QVERIFY(piece != taken && taken != piece);
+    QVERIFY(piece < taken && !(taken < piece));
+    QCOMPARE(piece.orientations().size(), std::size_t(1));
+
+    TrianglePiece diamond(IndexSet { { 0, 0 }, { 1, 0 } });
+    diamond = std::move(piece);
+    QVERIFY(diamond == piece);
+    QCOMPARE(diamond.orientation_count(), 1);
+    diamond.rotate(Piece::clockwise);
+    QCOMPARE(diamond.index_list(), IndexSet());
+
+    // And it can be given a piece again.
+    piece = taken;
+    QCOMPARE(piece.index_list(), hook);
+    QCOMPARE(piece.orientation_count(), 12);
+    diamond = TrianglePiece(hook);
+    QVERIFY(diamond == taken);
+}
+
+void TestPolyiamonds::index_list_offsets_data()
+{
+    QTest::addColumn<Index>("offset");
+    QTest::addColumn<bool>("translation");
+
+    QTest::newRow("raised") << Index(0, 0, 1) << false;
+    QTest::newRow("lowered and moved") << Index(2, 0, -1) << false;
+    QTest::newRow("odd and raised") << Index(1, 0, 1) << false;
+    QTest::newRow("odd") << Index(0, -1) << false;
+    QTest::newRow("to the smallest x and y") << Index(INT_MIN, INT_MIN) << true;
+    QTest::newRow("to the smallest x") << Index(INT_MIN, 2) << true;
+    QTest::newRow("to the largest x and y") << Index(INT_MAX - 3, INT_MAX - 1) << true;
+}
+
+void TestPolyiamonds::index_list_offsets()
+{
+    QFETCH(Index, offset);
+    QFETCH(bool, translation);
+
+    const TrianglePiece piece(hook);
+    QCOMPARE(piece.is_translation(offset), translation);
+    if (!translation) {
+        TAZU_EXPECT_THROW(piece.index_list(offset), std::invalid_argument,
+            "a translation needs x + y even and z 0");
+        return;
+    }
+    IndexSet moved;
+    for (const Index& cell : hook)
+        moved.emplace(cell.x + offset.x, cell.y + offset.y);
+    QCOMPARE(piece.index_list(offset), moved);
+}
+
+void TestPolyiamonds::error_messages_data()
+{
+    QTest::addColumn<IndexSet>("cells");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << IndexSet()
+                          << "tazu::TrianglePiece: a piece needs at least one triangle";
+    QTest::newRow("off the plane") << IndexSet { { 0, 0 }, { 1, 0, 2 } } << "(1, 0, 2)";
+    QTest::newRow("apart") << IndexSet { { 0, 0 }, { 2, 0 } }
+                           << "not edge-connected: (2, 0) cannot be reached from (0, 0)";
+    QTest::newRow("corner to corner")
+        << IndexSet { { 0, 0 }, { 1, 1 } } << "(1, 1) cannot be reached from (0, 0)";
+    // (1, 0) points down: its third neighbor is above it, not below.
+    QTest::newRow("below a down triangle")
+        << IndexSet { { 0, 0 }, { 1, 0 }, { 1, 1 } } << "(1, 1) cannot be reached from (0, 0)";
+    QTest::newRow("two parts") << IndexSet { { 0, 0 }, { 1, 0 }, { 5, 0 }, { 6, 0 } }
+                               << "(5, 0) cannot be reached from (0, 0)";
+}
+
+void TestPolyiamonds::error_messages()
+{
+    QFETCH(IndexSet, cells);
+    QFETCH(QString, message);
+
+    TAZU_EXPECT_THROW(TrianglePiece(cells), std::invalid_argument, message.toStdString());
+}
+
+void TestPolyiamonds::order_and_orientations()
+{
+    // operator< follows the documented order of generate_set, across sizes too.
+    std::vector<TrianglePiece> all;
+    for (unsigned size = 1; size <= 8; ++size)
+        for (TrianglePiece& piece : TrianglePiece::generate_set(size))
+            all.push_back(std::move(piece));
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        QVERIFY(all[i - 1] < all[i]);
+        QVERIFY(!(all[i] < all[i - 1]));
+    }
+    for (const TrianglePiece& piece : all) {
+        QVERIFY(!(piece < piece));
+        // Each orientation is the same piece, and no smaller or larger.
+        const std::vector<TrianglePiece> orientations = piece.orientations();
+        QCOMPARE(int(orientations.size()), piece.orientation_count());
+        QCOMPARE(orientations.front().index_list(), piece.index_list());
+        for (const TrianglePiece& orientation : orientations) {
+            QVERIFY(orientation == piece);
+            QVERIFY(!(orientation < piece) && !(piece < orientation));
         }
     }
 }

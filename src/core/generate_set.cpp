@@ -1,0 +1,85 @@
+// Every generate_set(): the enumerations' packed shapes made into pieces.
+#include "polyiamond_enumeration.h"
+#include "polyomino_enumeration.h"
+#include "squarepiece.h"
+#include "trianglepiece.h"
+
+#include <stdexcept> // std::length_error
+#include <string>
+#include <utility>
+
+namespace tazu {
+
+namespace {
+
+const char* name_of(Freedom freedom)
+{
+    return freedom == Freedom::free     ? "free"
+        : freedom == Freedom::one_sided ? "one_sided"
+                                        : "fixed";
+}
+
+void check_size(const char* piece_class, unsigned size, Freedom freedom, unsigned largest)
+{
+    if (size > largest)
+        throw std::length_error(std::string("tazu::") + piece_class + "::generate_set("
+            + std::to_string(size) + ", " + name_of(freedom) + "): the largest size is "
+            + std::to_string(largest) + "; larger sets do not fit in memory");
+}
+
+// Builds each piece's IndexSet once, straight from its packed cells, in order.
+template <typename PieceType, typename Make>
+std::vector<PieceType> make_pieces(
+    const std::vector<detail::PackedShape>& shapes, unsigned size, const Make& make)
+{
+    using detail::PackedShape;
+    std::vector<PieceType> pieces;
+    pieces.reserve(shapes.size());
+    for (const PackedShape& shape : shapes) {
+        IndexSet cells;
+        for (unsigned i = 0; i < size; ++i) {
+            const std::uint16_t cell = shape.field(PackedShape::cells_field + i);
+            cells.emplace_hint(cells.end(), PackedShape::x_of(cell), PackedShape::y_of(cell));
+        }
+        pieces.push_back(make(std::move(cells), shape.field(PackedShape::orientation_count_field)));
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size)
+{
+    return generate_set(size, Freedom::free);
+}
+
+std::vector<TrianglePiece> TrianglePiece::generate_set(unsigned int size, Freedom freedom)
+{
+    static_assert(max_generated_size_for(Freedom::free) <= detail::PackedShape::max_size);
+    static_assert(max_generated_size_for(Freedom::one_sided) <= detail::PackedShape::max_size);
+    static_assert(max_generated_size_for(Freedom::fixed) <= detail::PackedShape::max_size);
+    check_size("TrianglePiece", size, freedom, max_generated_size_for(freedom));
+    return make_pieces<TrianglePiece>(detail::enumerate_polyiamonds(size, freedom), size,
+        [](IndexSet cells, std::int32_t orientation_count) {
+            return TrianglePiece(std::move(cells), orientation_count);
+        });
+}
+
+std::vector<SquarePiece> SquarePiece::generate_set(unsigned int size)
+{
+    return generate_set(size, Freedom::free);
+}
+
+std::vector<SquarePiece> SquarePiece::generate_set(unsigned int size, Freedom freedom)
+{
+    static_assert(max_generated_size_for(Freedom::free) <= detail::PackedShape::max_size);
+    static_assert(max_generated_size_for(Freedom::one_sided) <= detail::PackedShape::max_size);
+    static_assert(max_generated_size_for(Freedom::fixed) <= detail::PackedShape::max_size);
+    check_size("SquarePiece", size, freedom, max_generated_size_for(freedom));
+    return make_pieces<SquarePiece>(detail::enumerate_polyominoes(size, freedom), size,
+        [](IndexSet cells, std::int32_t orientation_count) {
+            return SquarePiece(std::move(cells), orientation_count);
+        });
+}
+
+} // namespace tazu
