@@ -1,6 +1,7 @@
 // Benchmarks of tazu core. Run a Release build: build/bench/bench/tazu_bench
 #include "matrix.h"
 #include "squaregridboard.h"
+#include "squarepiece.h"
 #include "trianglepiece.h"
 
 #include <benchmark/benchmark.h>
@@ -9,19 +10,20 @@ using tazu::Index;
 using tazu::IndexSet;
 using tazu::Matrix;
 using tazu::SquareGridBoard;
+using tazu::SquarePiece;
 using tazu::TrianglePiece;
 
 namespace {
 
-// generate_set(n): the time to enumerate every free polyiamond of n triangles and build its
-// piece; items are pieces. Freeing the result is not timed. Calls after the first reuse the
+// generate_set(n): the time to enumerate every free polyiamond or polyomino of n cells and build
+// its piece; items are pieces. Freeing the result is not timed. Calls after the first reuse the
 // memory that the first one made the kernel map: generate_set_once measures a cold call.
-void BM_GenerateSet(benchmark::State& state)
+template <typename PieceType> void BM_GenerateSet(benchmark::State& state)
 {
     const auto size = unsigned(state.range(0));
     std::size_t pieces = 0;
     for (auto _ : state) {
-        std::vector<TrianglePiece> set = TrianglePiece::generate_set(size);
+        std::vector<PieceType> set = PieceType::generate_set(size);
         state.PauseTiming();
         pieces = set.size();
         set = {};
@@ -29,7 +31,8 @@ void BM_GenerateSet(benchmark::State& state)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * pieces));
 }
-BENCHMARK(BM_GenerateSet)->DenseRange(8, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_GenerateSet, TrianglePiece)->DenseRange(8, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_GenerateSet, SquarePiece)->DenseRange(8, 13)->Unit(benchmark::kMillisecond);
 
 // The cells of a board, in reading order: every query below asks about each of them once.
 std::vector<Index> cells_of(unsigned width, unsigned height)

@@ -1,6 +1,9 @@
-// One call of TrianglePiece::generate_set(n) in a fresh process, as a user's program makes it:
-// its time, the memory of its result, and the peak resident memory during the call against
-// the resident memory right after it (result alive). Usage: generate_set_once <n>
+// One call of generate_set in a fresh process, as a user's program makes it: its time, the
+// memory of its result, and the peak resident memory during the call against the resident
+// memory right after it (result alive).
+// Usage: generate_set_once [triangle|square] <n> [free|one_sided|fixed]
+// (triangle and free when left out).
+#include "squarepiece.h"
 #include "trianglepiece.h"
 
 #include <chrono>
@@ -21,20 +24,45 @@ double status_mib(const std::string& field)
     return 0;
 }
 
+template <typename PieceType> int run(unsigned size, tazu::Freedom freedom, const char* name)
+{
+    const double before = status_mib("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<PieceType> pieces = PieceType::generate_set(size, freedom);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double after = status_mib("VmRSS");
+    std::printf("%s generate_set(%u): %zu pieces in %.3f s, result %.1f MiB, peak %.1f MiB, "
+                "peak/after %.3f\n",
+        name, size, pieces.size(), seconds.count(), after - before, status_mib("VmHWM"),
+        status_mib("VmHWM") / after);
+    return 0;
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s [triangle|square] <size> [free|one_sided|fixed]\n", program);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <size>\n", argv[0]);
-        return 2;
-    }
-    const auto size = unsigned(std::strtoul(argv[1], nullptr, 10));
-    const double before = status_mib("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<tazu::TrianglePiece> pieces = tazu::TrianglePiece::generate_set(size);
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    const double after = status_mib("VmRSS");
-    std::printf("generate_set(%u): %zu pieces in %.3f s, result %.1f MiB, peak/after %.3f\n", size,
-        pieces.size(), seconds.count(), after - before, status_mib("VmHWM") / after);
+    int next = 1;
+    std::string grid = "triangle";
+    if (next < argc
+        && (std::string(argv[next]) == "triangle" || std::string(argv[next]) == "square"))
+        grid = argv[next++];
+    if (next >= argc)
+        return usage(argv[0]);
+    const auto size = unsigned(std::strtoul(argv[next++], nullptr, 10));
+    std::string kind = next < argc ? argv[next++] : "free";
+    if (next != argc || (kind != "free" && kind != "one_sided" && kind != "fixed"))
+        return usage(argv[0]);
+    const tazu::Freedom freedom = kind == "free" ? tazu::Freedom::free
+        : kind == "one_sided"                    ? tazu::Freedom::one_sided
+                                                 : tazu::Freedom::fixed;
+    const std::string name = grid + " " + kind;
+    return grid == "square" ? run<tazu::SquarePiece>(size, freedom, name.c_str())
+                            : run<tazu::TrianglePiece>(size, freedom, name.c_str());
 }

@@ -266,22 +266,28 @@ struct SymmetryRows {
     bool turn;
 };
 
-/// Decides whether a complete shape is kept: it is when none of the symmetries that freedom
-/// allows (all, the turns, or none besides the identity) gives a smaller orientation. keys[s] is
-/// the orientation key of the image under symmetry s (0 is the identity), draw(s) its drawing.
+/// Whether an image under one of the symmetries that freedom allows has a smaller orientation
+/// key than the shape's own, keys[0]; keys[s] is the key of the image under symmetry s. Turns
+/// alone reach every key on both grids, so this is the same for free and one-sided.
+template <std::size_t Count>
+bool has_smaller_key(Freedom freedom, const std::array<std::uint16_t, Count>& keys)
+{
+    return freedom != Freedom::fixed && *std::min_element(keys.begin(), keys.end()) < keys[0];
+}
+
+/// Decides whether a complete shape whose key is not beaten (see has_smaller_key) is kept: it is
+/// when none of the symmetries that freedom allows (all, the turns, or none besides the
+/// identity) gives a smaller orientation. keys[s] is the orientation key of the image under
+/// symmetry s (0 is the identity), own the shape's drawing, draw(s) the image's drawing.
 /// Returns 0 when the shape is not kept, else how many of all the symmetries map it onto itself.
 template <std::size_t Count, typename Draw>
 int canonical_symmetry_count(Freedom freedom, const std::array<SymmetryRows, Count>& symmetries,
     const std::array<std::uint16_t, Count>& keys, const Drawing& own, const Draw& draw)
 {
-    const std::uint16_t own_key = keys[0];
-    // Turns alone reach every key on both grids, so a smaller key rules out free and one-sided.
-    if (freedom != Freedom::fixed && *std::min_element(keys.begin(), keys.end()) < own_key)
-        return 0;
     int symmetric = 1;
     for (std::size_t s = 1; s < Count; ++s) {
-        if (keys[s] != own_key)
-            continue; // an image with another key is another orientation, and not a smaller one
+        if (keys[s] != keys[0])
+            continue; // an image with another key is another orientation
         const int order = draw(s).compare(own);
         if (order == 0)
             ++symmetric;

@@ -132,6 +132,9 @@ private:
         for (std::size_t s = 0; s < keys.size(); ++s)
             keys[s] = extents.key(moved_rows[s].row_coordinate, moved_rows[s].reversed, m_size);
 
+        if (has_smaller_key(m_freedom, keys))
+            return;
+
         // Stage 3.
         const int rows = extents.span(0) + 1;
         const std::vector<std::int32_t>& shape = m_growth.shape();
