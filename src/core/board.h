@@ -13,6 +13,7 @@ namespace tazu {
 ///
 /// Boards are immutable. The queries answer only cells of the board; asked about a cell that is
 /// not on it, a neighbour query answers the board's cells around it, none for a cell with z != 0.
+/// drawing.h draws a board as text (operator<<) and reads cells from a drawing.
 class TAZUCORE_EXPORT Board {
 public:
     virtual ~Board();
@@ -21,15 +22,22 @@ public:
     virtual IndexSet vertex_neighbors(const Index& cell) const = 0;
     /// The cells of the board that share an edge with cell.
     virtual IndexSet edge_neighbors(const Index& cell) const = 0;
+    /// Whether cell is a cell of the board (z == 0 included).
     virtual bool has_index(const Index& cell) const = 0;
 
     /// Every cell of the board.
     virtual IndexSet cells() const = 0;
+    /// How many cells the board has: cells().size().
     virtual std::size_t cell_count() const = 0;
+    /// The grid the board lies on.
     virtual Grid grid() const = 0;
 
     /// The grid symmetries that map the board's cells onto themselves, the identity first, then
-    /// by increasing symmetry number. An empty board has the identity alone.
+    /// by increasing symmetry number. Each comes with the move that brings the turned or mirrored
+    /// cells back onto the board: transformed(grid(), s, cell) is a cell of the board for every
+    /// cell. An empty board has the identity alone. Takes time in proportion to the cell count
+    /// (times its logarithm) for each of the grid's symmetries. Throws std::out_of_range when
+    /// two cells lie more than 2^29 apart along x or y, or when a move leaves the range of Index.
     std::vector<BoardSymmetry> symmetries() const;
 
 protected:

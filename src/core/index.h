@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <set>
 
 namespace tazu {
@@ -47,6 +48,27 @@ struct Index {
 
 /// An ordered set of cells, ascending by x, then y.
 using IndexSet = std::set<Index>;
+
+/// Writes "(x, y)", or "(x, y, z)" when z != 0.
+inline std::ostream& operator<<(std::ostream& out, const Index& cell)
+{
+    out << '(' << cell.x << ", " << cell.y;
+    if (cell.z != 0)
+        out << ", " << cell.z;
+    return out << ')';
+}
+
+/// Writes the cells in set order, e.g. "{(0, 0), (1, 0)}"; drawing.h draws them instead.
+inline std::ostream& operator<<(std::ostream& out, const IndexSet& cells)
+{
+    out << '{';
+    const char* separator = "";
+    for (const Index& cell : cells) {
+        out << separator << cell;
+        separator = ", ";
+    }
+    return out << '}';
+}
 
 } // namespace tazu
 

@@ -19,6 +19,7 @@ SquareGridBoard::SquareGridBoard(unsigned int width, unsigned int height, const 
                 + ") is not a cell of the " + std::to_string(width) + " x " + std::to_string(height)
                 + " rectangle");
     }
+    m_hole_count = holes.size();
     if (holes.empty())
         return;
     if (std::uint64_t(width) * height <= max_hole_map_cells) {
@@ -31,6 +32,31 @@ SquareGridBoard::SquareGridBoard(unsigned int width, unsigned int height, const 
 }
 
 SquareGridBoard::~SquareGridBoard() = default;
+
+SquareGridBoard SquareGridBoard::from_cells(const IndexSet& cells)
+{
+    std::int32_t max_x = -1;
+    std::int32_t max_y = -1;
+    for (const Index& cell : cells) {
+        if (cell.z != 0 || cell.x < 0 || cell.y < 0)
+            throw std::invalid_argument("tazu::SquareGridBoard::from_cells: cell ("
+                + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ", "
+                + std::to_string(cell.z) + ") has a negative x or y or a z other than 0");
+        max_x = std::max(max_x, cell.x);
+        max_y = std::max(max_y, cell.y);
+    }
+    const unsigned int width = unsigned(max_x + std::int64_t(1));
+    const unsigned int height = unsigned(max_y + std::int64_t(1));
+    IndexSet holes;
+    for (std::int64_t x = 0; x <= max_x; ++x) {
+        for (std::int64_t y = 0; y <= max_y; ++y) {
+            const Index cell { std::int32_t(x), std::int32_t(y) };
+            if (cells.count(cell) == 0)
+                holes.emplace_hint(holes.end(), cell);
+        }
+    }
+    return SquareGridBoard(width, height, holes);
+}
 
 IndexSet SquareGridBoard::vertex_neighbors(const Index& cell) const
 {
@@ -48,6 +74,27 @@ bool SquareGridBoard::has_index(const Index& cell) const
 {
     return cell.z == 0 && has_cell(cell.x, cell.y);
 }
+
+IndexSet SquareGridBoard::cells() const
+{
+    IndexSet result;
+    for (std::uint64_t x = 0; x < m_width; ++x)
+        for (std::uint64_t y = 0; y < m_height; ++y)
+            if (has_cell(std::int64_t(x), std::int64_t(y)))
+                result.emplace_hint(result.end(), std::int32_t(x), std::int32_t(y));
+    return result;
+}
+
+std::size_t SquareGridBoard::cell_count() const
+{
+    // Cells past INT32_MAX have no Index, so they are not on the board.
+    constexpr std::uint64_t reach = std::uint64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+    return std::size_t(
+        std::min<std::uint64_t>(m_width, reach) * std::min<std::uint64_t>(m_height, reach)
+        - m_hole_count);
+}
+
+Grid SquareGridBoard::grid() const { return Grid::square; }
 
 template <std::size_t N>
 IndexSet SquareGridBoard::neighbors(const Index& cell, const Offset (&offsets)[N]) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board.h"
 #include "index.h"
 #include "tazucore_export.h"
 
@@ -19,18 +20,34 @@ namespace tazu {
 /// A board is immutable. Every query answers only cells of the board; asked about a cell that
 /// is not on it, a neighbour query answers the cells of the board around it, which for a cell
 /// with z != 0 are none.
-class TAZUCORE_EXPORT SquareGridBoard {
+///
+/// Any region of the square grid with x, y >= 0 is a board: from_cells() takes its cells and
+/// makes the rest of the bounding rectangle holes (the 8 x 8 board without its four corners is
+/// from_cells() of those 60 cells, or the 8 x 8 rectangle with the corners as holes).
+class TAZUCORE_EXPORT SquareGridBoard : public Board {
 public:
     /// A board of width cells along x and height cells along y, without the cells in holes.
     /// Throws std::invalid_argument for a hole outside the rectangle or with z != 0.
-    SquareGridBoard(unsigned int width, unsigned int height, const IndexSet& holes);
-    virtual ~SquareGridBoard();
+    SquareGridBoard(unsigned int width, unsigned int height, const IndexSet& holes = IndexSet());
+    ~SquareGridBoard() override;
+
+    /// The board of exactly these cells: the rectangle from (0, 0) to the largest x and y of
+    /// cells, its other cells holes (an empty set gives the 0 x 0 board). Memory grows with the
+    /// holes, so a board of a few far-away cells is costly. Throws std::invalid_argument for a
+    /// cell with x < 0, y < 0 or z != 0.
+    static SquareGridBoard from_cells(const IndexSet& cells);
 
     /// The cells of the board that share only a corner with cell.
-    virtual IndexSet vertex_neighbors(const Index& cell) const;
+    IndexSet vertex_neighbors(const Index& cell) const override;
     /// The cells of the board that share a side with cell.
-    virtual IndexSet edge_neighbors(const Index& cell) const;
-    virtual bool has_index(const Index& cell) const;
+    IndexSet edge_neighbors(const Index& cell) const override;
+    bool has_index(const Index& cell) const override;
+    /// Every cell of the board, cell_count() of them: a huge board does not fit in memory.
+    IndexSet cells() const override;
+    /// The cells of the rectangle that have an Index, less the holes.
+    std::size_t cell_count() const override;
+    /// Grid::square.
+    Grid grid() const override;
 
     unsigned int width() const noexcept { return m_width; }
     unsigned int height() const noexcept { return m_height; }
@@ -47,6 +64,7 @@ private:
 
     unsigned int m_width;
     unsigned int m_height;
+    std::size_t m_hole_count = 0;
     // Holes, as one bit per cell of the rectangle (row by row) where that takes at most
     // max_hole_map_cells bits, else as a sorted list for binary search. Both empty: no holes.
     static constexpr std::uint64_t max_hole_map_cells = std::uint64_t(1) << 24;

@@ -1,0 +1,106 @@
+#include "board.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept> // std::out_of_range
+#include <string>
+
+namespace tazu {
+
+namespace {
+
+struct Vector {
+    std::int64_t x;
+    std::int64_t y;
+};
+
+Vector operator+(Vector a, Vector b) { return { a.x + b.x, a.y + b.y }; }
+Vector operator-(Vector a, Vector b) { return { a.x - b.x, a.y - b.y }; }
+Vector operator*(std::int64_t factor, Vector v) { return { factor * v.x, factor * v.y }; }
+
+Vector vector_of(const Index& cell) { return { cell.x, cell.y }; }
+
+// Cells are moved next to (0, 0) before they are transformed, so that no coordinate of an image
+// can overflow; a board wider than this has its symmetries out of reach.
+constexpr std::int64_t max_extent = std::int64_t(1) << 29;
+
+bool fits_index(std::int64_t value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min()
+        && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::string text_of(Vector v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
+
+// How symmetry moves a translation of the grid: a symmetry maps cell + t to its image of cell
+// plus this, whatever the cell. Worked out from two translations that span the grid's.
+Vector turned_translation(Grid grid, int symmetry, Vector t)
+{
+    const Vector origin = vector_of(transformed(grid, symmetry, Index(0, 0)));
+    const auto image
+        = [&](const Index& step) { return vector_of(transformed(grid, symmetry, step)) - origin; };
+    if (grid == Grid::square)
+        return t.x * image(Index(1, 0)) + t.y * image(Index(0, 1));
+    // On the triangle grid t.x + t.y is even: t = (t.x - t.y) / 2 * (2, 0) + t.y * (1, 1).
+    return (t.x - t.y) / 2 * image(Index(2, 0)) + t.y * image(Index(1, 1));
+}
+
+} // namespace
+
+Board::~Board() = default;
+
+std::vector<BoardSymmetry> Board::symmetries() const
+{
+    const Grid board_grid = grid();
+    const IndexSet board_cells = cells();
+    if (board_cells.empty())
+        return { BoardSymmetry { 0, Index(0, 0) } };
+
+    // Move the cells by a translation of the grid so that the first one lies at (0, 0) or
+    // (1, 0); a move keeps the order of an IndexSet, so `near` stays sorted.
+    const Index first = *board_cells.begin();
+    const std::int64_t parity = board_grid == Grid::triangle ? (first.x ^ first.y) & 1 : 0;
+    const Vector shift { std::int64_t(first.x) - parity, first.y };
+    std::vector<Index> near;
+    near.reserve(board_cells.size());
+    for (const Index& cell : board_cells) {
+        const Vector moved = vector_of(cell) - shift;
+        if (moved.x < -max_extent || moved.x > max_extent || moved.y < -max_extent
+            || moved.y > max_extent)
+            throw std::out_of_range("tazu::Board::symmetries: cells " + text_of(vector_of(first))
+                + " and " + text_of(vector_of(cell)) + " lie too far apart (more than "
+                + std::to_string(max_extent) + " along x or y)");
+        near.emplace_back(std::int32_t(moved.x), std::int32_t(moved.y));
+    }
+
+    std::vector<BoardSymmetry> result;
+    std::vector<Index> images(near.size(), Index(0, 0));
+    for (int symmetry = 0; symmetry < symmetry_count(board_grid); ++symmetry) {
+        std::transform(near.begin(), near.end(), images.begin(),
+            [&](const Index& cell) { return transformed(board_grid, symmetry, cell); });
+        std::sort(images.begin(), images.end());
+        // A translation keeps the order, so it must take the smallest image to the smallest cell.
+        const Vector move = vector_of(near.front()) - vector_of(images.front());
+        if (!is_translation(board_grid, Index(std::int32_t(move.x), std::int32_t(move.y))))
+            continue;
+        const bool maps_onto = std::equal(
+            images.begin(), images.end(), near.begin(), [&](const Index& image, const Index& cell) {
+                return image.x + move.x == cell.x && image.y + move.y == cell.y;
+            });
+        if (!maps_onto)
+            continue;
+        // For the board where it lies: cell = near + shift maps to image(near) + turned shift.
+        const Vector offset = move + shift - turned_translation(board_grid, symmetry, shift);
+        if (!fits_index(offset.x) || !fits_index(offset.y))
+            throw std::out_of_range("tazu::Board::symmetries: symmetry " + std::to_string(symmetry)
+                + " needs the move " + text_of(offset) + ", out of the range of Index");
+        result.push_back({ symmetry, Index(std::int32_t(offset.x), std::int32_t(offset.y)) });
+    }
+    return result;
+}
+
+} // namespace tazu

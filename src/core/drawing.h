@@ -1,0 +1,64 @@
+#pragma once
+
+#include "grid.h"
+#include "index.h"
+#include "tazucore_export.h"
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tazu {
+
+class Board;
+class Piece;
+
+// Text drawings of cells, the format of pieces and boards in files and tests.
+//
+// Character x of line y (both counted from 0) is cell (x, y), on both grids: on the triangle
+// grid the character stands for triangle (x, y), which points up when x + y is even. `#`, a
+// letter (A-Z, a-z) or a digit is a cell; `.` and space are none. Lines end with "\n" (or
+// "\r\n"); a final newline and trailing spaces are fine, and a blank line is a row without
+// cells. For example, "##\n#." is the L tromino {(0, 0), (1, 0), (0, 1)}, and
+//     .###.
+//     ..#..
+// is the triangle grid's trapezoid of four triangles (1, 0) ... (3, 0) and (2, 1).
+//
+// Drawn back, the columns start at the smallest x of the cells and the rows at the smallest y;
+// on the triangle grid the first column is one earlier when the smallest x plus the smallest y
+// is odd, so that reading the drawing back keeps the triangles' directions. So cells in normalized
+// position (smallest y 0, smallest x 0; on the triangle grid 0 or 1, as pieces keep them) read back
+// from their drawing unchanged, and any other cells read back moved by a translation of the grid.
+//
+// Pieces and boards print as their drawing (operator<< below); Index and IndexSet print as
+// coordinates (operator<< in index.h).
+
+/// The cells of a drawing. Throws std::invalid_argument for any other character, naming its
+/// line and column (both from 1; a column counts bytes), e.g. "line 3, column 5: unexpected '%'";
+/// std::length_error for a text longer than INT32_MAX characters.
+TAZUCORE_EXPORT IndexSet cells_from_text(std::string_view text);
+
+/// The cells of a drawing with their characters (`#`, a letter or a digit), for drawings that
+/// name the piece on each cell. Throws as cells_from_text().
+TAZUCORE_EXPORT std::map<Index, char> labels_from_text(std::string_view text);
+
+/// The drawing of cells on grid: `#` for a cell, `.` for none, one line (ended by "\n") per row
+/// from the smallest to the largest y, each as wide as the widest; "" for no cells. The drawing
+/// is as large as the cells' bounding rectangle, however few the cells.
+/// Throws std::invalid_argument for a cell with z != 0, std::length_error when the drawing
+/// would not fit in a string.
+TAZUCORE_EXPORT std::string text_of(const IndexSet& cells, Grid grid = Grid::square);
+
+/// The drawing of the labelled cells, each drawn as its character, `.` elsewhere: a solution
+/// drawn with each cell the letter of its piece. Throws as text_of(const IndexSet&, Grid), and
+/// std::invalid_argument for a character other than `#`, a letter or a digit.
+TAZUCORE_EXPORT std::string text_of(const std::map<Index, char>& labels, Grid grid = Grid::square);
+
+/// Writes the piece's drawing: text_of(piece.index_list(), piece.grid()).
+TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const Piece& piece);
+
+/// Writes the board's drawing: text_of(board.cells(), board.grid()).
+TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const Board& board);
+
+} // namespace tazu

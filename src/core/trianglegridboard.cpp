@@ -1,0 +1,130 @@
+#include "trianglegridboard.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept> // std::invalid_argument, std::length_error
+#include <string>
+
+namespace tazu {
+
+namespace {
+
+bool points_up(std::int64_t x, std::int64_t y) { return ((x ^ y) & 1) == 0; }
+
+// The rows of a named shape: row y holds the triangles first(y) ... last(y).
+template <typename First, typename Last>
+IndexSet rows_of(const char* function, std::int64_t rows, First first, Last last)
+{
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    if (rows - 1 > limit || last(rows - 1) > limit || last(0) > limit)
+        throw std::length_error(std::string("tazu::TriangleGridBoard::") + function
+            + ": the shape reaches past x or y = " + std::to_string(limit));
+    IndexSet cells;
+    for (std::int64_t y = 0; y < rows; ++y)
+        for (std::int64_t x = first(y); x <= last(y); ++x)
+            cells.emplace(std::int32_t(x), std::int32_t(y));
+    return cells;
+}
+
+void require_positive(const char* function, const char* name, unsigned value)
+{
+    if (value == 0)
+        throw std::invalid_argument(std::string("tazu::TriangleGridBoard::") + function + ": "
+            + name + " is 0, the board would have no triangles");
+}
+
+} // namespace
+
+TriangleGridBoard::TriangleGridBoard(const IndexSet& cells)
+    : m_cells(cells)
+{
+    if (m_cells.empty())
+        throw std::invalid_argument("tazu::TriangleGridBoard: no triangles");
+    for (const Index& cell : m_cells) {
+        if (cell.z != 0)
+            throw std::invalid_argument("tazu::TriangleGridBoard: cell (" + std::to_string(cell.x)
+                + ", " + std::to_string(cell.y) + ", " + std::to_string(cell.z)
+                + ") has a z other than 0");
+    }
+}
+
+TriangleGridBoard TriangleGridBoard::parallelogram(unsigned columns, unsigned rows)
+{
+    require_positive("parallelogram", "columns", columns);
+    require_positive("parallelogram", "rows", rows);
+    const std::int64_t width = 2 * std::int64_t(columns);
+    return TriangleGridBoard(rows_of(
+        "parallelogram", rows, [](std::int64_t y) { return y + 1; },
+        [width](std::int64_t y) { return y + width; }));
+}
+
+TriangleGridBoard TriangleGridBoard::hexagon(unsigned side)
+{
+    require_positive("hexagon", "side", side);
+    const std::int64_t s = side;
+    const std::int64_t a = (s - 1) % 2;
+    return TriangleGridBoard(rows_of(
+        "hexagon", 2 * s, [=](std::int64_t y) { return y < s ? a + s - 1 - y : a + y - s; },
+        [=](std::int64_t y) { return y < s ? a + 3 * s - 1 + y : a + 5 * s - 2 - y; }));
+}
+
+TriangleGridBoard TriangleGridBoard::triangle(unsigned side)
+{
+    require_positive("triangle", "side", side);
+    const std::int64_t s = side;
+    const std::int64_t a = (s - 1) % 2;
+    return TriangleGridBoard(rows_of(
+        "triangle", s, [=](std::int64_t y) { return a + s - 1 - y; },
+        [=](std::int64_t y) { return a + s - 1 + y; }));
+}
+
+IndexSet TriangleGridBoard::vertex_neighbors(const Index& cell) const
+{
+    static constexpr Offset below_up[] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -2, 0 }, { 2, 0 },
+        { -2, 1 }, { -1, 1 }, { 1, 1 }, { 2, 1 } };
+    static constexpr Offset below_down[] = { { -2, -1 }, { -1, -1 }, { 1, -1 }, { 2, -1 },
+        { -2, 0 }, { 2, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+    return points_up(cell.x, cell.y) ? neighbors(cell, below_up) : neighbors(cell, below_down);
+}
+
+IndexSet TriangleGridBoard::edge_neighbors(const Index& cell) const
+{
+    static constexpr Offset of_up[] = { { -1, 0 }, { 1, 0 }, { 0, 1 } };
+    static constexpr Offset of_down[] = { { -1, 0 }, { 1, 0 }, { 0, -1 } };
+    return points_up(cell.x, cell.y) ? neighbors(cell, of_up) : neighbors(cell, of_down);
+}
+
+bool TriangleGridBoard::has_index(const Index& cell) const
+{
+    return cell.z == 0 && m_cells.count(cell) == 1;
+}
+
+IndexSet TriangleGridBoard::cells() const { return m_cells; }
+
+std::size_t TriangleGridBoard::cell_count() const { return m_cells.size(); }
+
+Grid TriangleGridBoard::grid() const { return Grid::triangle; }
+
+template <std::size_t N>
+IndexSet TriangleGridBoard::neighbors(const Index& cell, const Offset (&offsets)[N]) const
+{
+    IndexSet result;
+    if (cell.z != 0)
+        return result;
+    for (const Offset& offset : offsets) {
+        // 64-bit sums: a triangle at the edge of the int32 range has no neighbour beyond it.
+        const std::int64_t x = std::int64_t(cell.x) + offset.dx;
+        const std::int64_t y = std::int64_t(cell.y) + offset.dy;
+        if (x < std::numeric_limits<std::int32_t>::min()
+            || x > std::numeric_limits<std::int32_t>::max()
+            || y < std::numeric_limits<std::int32_t>::min()
+            || y > std::numeric_limits<std::int32_t>::max())
+            continue;
+        const Index neighbour { std::int32_t(x), std::int32_t(y) };
+        if (m_cells.count(neighbour) == 1)
+            result.insert(neighbour);
+    }
+    return result;
+}
+
+} // namespace tazu

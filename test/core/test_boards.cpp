@@ -1,0 +1,436 @@
+#include "board.h"
+#include "squaregridboard.h"
+#include "test_support.h"
+#include "trianglegridboard.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <climits> // INT_MAX
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+using tazu::Board;
+using tazu::BoardSymmetry;
+using tazu::Grid;
+using tazu::Index;
+using tazu::IndexSet;
+using tazu::SquareGridBoard;
+using tazu::TriangleGridBoard;
+
+using BoardPointer = std::shared_ptr<const Board>;
+using Make = std::function<void()>;
+Q_DECLARE_METATYPE(BoardPointer)
+Q_DECLARE_METATYPE(Make)
+
+class TestBoards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void queries_data();
+    void queries();
+    void queries_at_the_limits_of_index();
+    void named_shapes_data();
+    void named_shapes();
+    void symmetries_data();
+    void symmetries();
+    void symmetries_out_of_reach();
+    void square_board_from_cells();
+    void rejects_data();
+    void rejects();
+};
+
+namespace {
+
+// The model: a cell is known by its corners, written independently of the library.
+// Square (x, y): the unit square with corners (x, y) ... (x + 1, y + 1).
+// Triangle (x, y): horizontal positions counted in half sides, so triangle x spans x - 1 ... x + 1;
+// it points up when x + y is even: apex (x, y) over the base (x - 1, y + 1), (x + 1, y + 1);
+// pointing down, its top side (x - 1, y), (x + 1, y) over the apex (x, y + 1).
+using Point = std::pair<long long, long long>;
+
+std::vector<Point> corners(Grid grid, const Index& cell)
+{
+    const long long x = cell.x;
+    const long long y = cell.y;
+    if (grid == Grid::square)
+        return { { x, y }, { x + 1, y }, { x, y + 1 }, { x + 1, y + 1 } };
+    if ((x + y) % 2 == 0)
+        return { { x, y }, { x - 1, y + 1 }, { x + 1, y + 1 } };
+    return { { x - 1, y }, { x + 1, y }, { x, y + 1 } };
+}
+
+int shared_corners(Grid grid, const Index& a, const Index& b)
+{
+    int shared = 0;
+    for (const Point& p : corners(grid, a))
+        for (const Point& q : corners(grid, b))
+            shared += p == q ? 1 : 0;
+    return shared;
+}
+
+// The cells of cells that share `shared` corners with cell (2: an edge, 1: a corner alone).
+IndexSet sharing(Grid grid, const IndexSet& cells, const Index& cell, int shared)
+{
+    IndexSet result;
+    if (cell.z != 0)
+        return result;
+    for (const Index& other : cells)
+        if (other != cell && shared_corners(grid, cell, other) == shared)
+            result.insert(other);
+    return result;
+}
+
+// How many sides of the cells lie on the border of the region.
+int border_sides(Grid grid, const IndexSet& cells)
+{
+    std::map<std::pair<Point, Point>, int> sides;
+    for (const Index& cell : cells) {
+        const std::vector<Point> c = corners(grid, cell);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            for (std::size_t j = i + 1; j < c.size(); ++j) {
+                // Squares: only the four sides, not the diagonals.
+                if (grid == Grid::square && c[i].first != c[j].first && c[i].second != c[j].second)
+                    continue;
+                ++sides[std::minmax(c[i], c[j])];
+            }
+        }
+    }
+    return int(std::count_if(
+        sides.begin(), sides.end(), [](const auto& side) { return side.second == 1; }));
+}
+
+IndexSet moved(const IndexSet& cells, int dx, int dy)
+{
+    IndexSet result;
+    for (const Index& cell : cells)
+        result.insert(Index(cell, dx, dy, 0));
+    return result;
+}
+
+IndexSet without(IndexSet cells, const IndexSet& removed)
+{
+    for (const Index& cell : removed)
+        cells.erase(cell);
+    return cells;
+}
+
+IndexSet rectangle(int width, int height)
+{
+    IndexSet cells;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            cells.insert(Index(x, y));
+    return cells;
+}
+
+template <typename B> BoardPointer shared(B board) { return std::make_shared<B>(std::move(board)); }
+
+const IndexSet centre { Index(3, 3), Index(3, 4), Index(4, 3), Index(4, 4) };
+const IndexSet square_corners { Index(0, 0), Index(0, 7), Index(7, 0), Index(7, 7) };
+
+// Triangles with no symmetry: a 3 x 1 parallelogram with a triangle below its second one.
+const IndexSet lopsided_triangles { Index(1, 0), Index(2, 0), Index(3, 0), Index(4, 0), Index(5, 0),
+    Index(6, 0), Index(2, 1) };
+
+} // namespace
+
+void TestBoards::queries_data()
+{
+    QTest::addColumn<BoardPointer>("board");
+
+    QTest::newRow("parallelogram 6 x 6") << shared(TriangleGridBoard::parallelogram(6, 6));
+    QTest::newRow("parallelogram 3 x 2") << shared(TriangleGridBoard::parallelogram(3, 2));
+    QTest::newRow("parallelogram 1 x 1") << shared(TriangleGridBoard::parallelogram(1, 1));
+    QTest::newRow("hexagon 1") << shared(TriangleGridBoard::hexagon(1));
+    QTest::newRow("hexagon 3") << shared(TriangleGridBoard::hexagon(3));
+    QTest::newRow("triangle 1") << shared(TriangleGridBoard::triangle(1));
+    QTest::newRow("triangle 4") << shared(TriangleGridBoard::triangle(4));
+    QTest::newRow("hexagon 3 with holes") << shared(TriangleGridBoard(
+        without(TriangleGridBoard::hexagon(3).cells(), { Index(4, 2), Index(7, 3), Index(8, 3) })));
+    QTest::newRow("triangles apart, at negative places") << shared(TriangleGridBoard(
+        { Index(-7, -3), Index(-4, -3), Index(-3, -2), Index(-1, -3), Index(5, 4) }));
+    QTest::newRow("8 x 8 without centre") << shared(SquareGridBoard(8, 8, centre));
+    QTest::newRow("8 x 8 without corners")
+        << shared(SquareGridBoard::from_cells(without(rectangle(8, 8), square_corners)));
+    QTest::newRow("square cells apart") << shared(SquareGridBoard::from_cells(
+        { Index(0, 0), Index(2, 0), Index(1, 1), Index(3, 3), Index(4, 2) }));
+}
+
+// Every cell around the board, on it or not, asked through the base class.
+void TestBoards::queries()
+{
+    QFETCH(BoardPointer, board);
+    const Board& b = *board;
+    const IndexSet cells = b.cells();
+    QCOMPARE(b.cell_count(), cells.size());
+
+    int min_x = INT_MAX, max_x = -INT_MAX, min_y = INT_MAX, max_y = -INT_MAX;
+    for (const Index& cell : cells) {
+        min_x = std::min(min_x, cell.x);
+        max_x = std::max(max_x, cell.x);
+        min_y = std::min(min_y, cell.y);
+        max_y = std::max(max_y, cell.y);
+    }
+    int full_corner_count = 0;
+    for (int x = min_x - 3; x <= max_x + 3; ++x) {
+        for (int y = min_y - 3; y <= max_y + 3; ++y) {
+            const Index cell(x, y);
+            QCOMPARE(b.has_index(cell), cells.count(cell) == 1);
+            QCOMPARE(b.edge_neighbors(cell), sharing(b.grid(), cells, cell, 2));
+            QCOMPARE(b.vertex_neighbors(cell), sharing(b.grid(), cells, cell, 1));
+            full_corner_count += b.vertex_neighbors(cell).size() == 9 ? 1 : 0;
+
+            const Index lifted(x, y, 1);
+            QVERIFY(!b.has_index(lifted));
+            QCOMPARE(b.edge_neighbors(lifted), IndexSet());
+            QCOMPARE(b.vertex_neighbors(lifted), IndexSet());
+        }
+    }
+    // A triangle away from the border has 9 vertex neighbours.
+    if (b.grid() == Grid::triangle && cells.size() >= 54)
+        QVERIFY(full_corner_count > 0);
+}
+
+void TestBoards::queries_at_the_limits_of_index()
+{
+    // (INT_MAX, 0) points down; (INT_MAX, -1) above it shares its top side.
+    const TriangleGridBoard top({ Index(INT_MAX, 0), Index(INT_MAX - 1, 0), Index(INT_MAX, -1) });
+    QCOMPARE(
+        top.edge_neighbors(Index(INT_MAX, 0)), (IndexSet { { INT_MAX - 1, 0 }, { INT_MAX, -1 } }));
+    QCOMPARE(top.vertex_neighbors(Index(INT_MAX, 0)), IndexSet());
+    QCOMPARE(top.vertex_neighbors(Index(INT_MAX - 1, -1)),
+        (IndexSet { { INT_MAX - 1, 0 }, { INT_MAX, 0 } }));
+
+    const TriangleGridBoard bottom({ Index(-INT_MAX - 1, -INT_MAX - 1) });
+    QCOMPARE(bottom.edge_neighbors(Index(-INT_MAX - 1, -INT_MAX)),
+        (IndexSet { { -INT_MAX - 1, -INT_MAX - 1 } }));
+    QCOMPARE(bottom.vertex_neighbors(Index(-INT_MAX - 1, -INT_MAX - 1)), IndexSet());
+}
+
+void TestBoards::named_shapes_data()
+{
+    QTest::addColumn<BoardPointer>("board");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("border");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("widest_row");
+    QTest::addColumn<int>("top_row");
+    QTest::addColumn<bool>("first_up");
+
+    QTest::newRow("parallelogram 6 x 6")
+        << shared(TriangleGridBoard::parallelogram(6, 6)) << 72 << 24 << 6 << 12 << 12 << false;
+    QTest::newRow("parallelogram 5 x 2")
+        << shared(TriangleGridBoard::parallelogram(5, 2)) << 20 << 14 << 2 << 10 << 10 << false;
+    QTest::newRow("parallelogram 1 x 3")
+        << shared(TriangleGridBoard::parallelogram(1, 3)) << 6 << 8 << 3 << 2 << 2 << false;
+    QTest::newRow("hexagon 1") << shared(TriangleGridBoard::hexagon(1)) << 6 << 6 << 2 << 3 << 3
+                               << true;
+    QTest::newRow("hexagon 2") << shared(TriangleGridBoard::hexagon(2)) << 24 << 12 << 4 << 7 << 5
+                               << true;
+    QTest::newRow("hexagon 5") << shared(TriangleGridBoard::hexagon(5)) << 150 << 30 << 10 << 19
+                               << 11 << true;
+    QTest::newRow("triangle 1") << shared(TriangleGridBoard::triangle(1)) << 1 << 3 << 1 << 1 << 1
+                                << true;
+    QTest::newRow("triangle 2") << shared(TriangleGridBoard::triangle(2)) << 4 << 6 << 2 << 3 << 1
+                                << true;
+    QTest::newRow("triangle 7") << shared(TriangleGridBoard::triangle(7)) << 49 << 21 << 7 << 13
+                                << 1 << true;
+}
+
+// Size, outline, rows and place of the named shapes; their symmetries are checked below.
+void TestBoards::named_shapes()
+{
+    QFETCH(BoardPointer, board);
+    QFETCH(int, cells);
+    QFETCH(int, border);
+    QFETCH(int, rows);
+    QFETCH(int, widest_row);
+    QFETCH(int, top_row);
+    QFETCH(bool, first_up);
+
+    const IndexSet all = board->cells();
+    QCOMPARE(int(board->cell_count()), cells);
+    QCOMPARE(border_sides(Grid::triangle, all), border);
+
+    std::map<int, std::vector<int>> by_row;
+    for (const Index& cell : all)
+        by_row[cell.y].push_back(cell.x);
+    QCOMPARE(int(by_row.size()), rows);
+    QCOMPARE(by_row.begin()->first, 0);
+    int widest = 0;
+    int min_x = INT_MAX;
+    for (const auto& row : by_row) {
+        // Rows without gaps.
+        QCOMPARE(row.second.back() - row.second.front() + 1, int(row.second.size()));
+        widest = std::max(widest, int(row.second.size()));
+        min_x = std::min(min_x, row.second.front());
+    }
+    QCOMPARE(widest, widest_row);
+    QCOMPARE(int(by_row.begin()->second.size()), top_row);
+    const int first = by_row.begin()->second.front();
+    QCOMPARE(first % 2 == 0, first_up);
+    // Normalized: the smallest y is 0, the smallest x 0 or 1 (just one of them is a move of the
+    // grid from any other place).
+    QVERIFY(min_x == 0 || min_x == 1);
+}
+
+void TestBoards::symmetries_data()
+{
+    QTest::addColumn<BoardPointer>("board");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("parallelogram 6 x 6") << shared(TriangleGridBoard::parallelogram(6, 6)) << 4;
+    QTest::newRow("parallelogram 4 x 2") << shared(TriangleGridBoard::parallelogram(4, 2)) << 2;
+    QTest::newRow("hexagon 1") << shared(TriangleGridBoard::hexagon(1)) << 12;
+    QTest::newRow("hexagon 4") << shared(TriangleGridBoard::hexagon(4)) << 12;
+    QTest::newRow("hexagon 3, far away")
+        << shared(TriangleGridBoard(moved(TriangleGridBoard::hexagon(3).cells(), 1000001, -7)))
+        << 12;
+    QTest::newRow("triangle 1") << shared(TriangleGridBoard::triangle(1)) << 6;
+    QTest::newRow("triangle 4") << shared(TriangleGridBoard::triangle(4)) << 6;
+    QTest::newRow("triangle 3 pointing down")
+        << shared(TriangleGridBoard({ Index(1, 0), Index(2, 0), Index(3, 0), Index(4, 0),
+               Index(5, 0), Index(2, 1), Index(3, 1), Index(4, 1), Index(3, 2) }))
+        << 6;
+    QTest::newRow("triangles without symmetry")
+        << shared(TriangleGridBoard(lopsided_triangles)) << 1;
+    QTest::newRow("rectangle 6 x 10") << shared(SquareGridBoard(6, 10)) << 4;
+    QTest::newRow("square 8 x 8") << shared(SquareGridBoard(8, 8)) << 8;
+    QTest::newRow("8 x 8 without centre") << shared(SquareGridBoard(8, 8, centre)) << 8;
+    QTest::newRow("8 x 8 without corners")
+        << shared(SquareGridBoard::from_cells(without(rectangle(8, 8), square_corners))) << 8;
+    QTest::newRow("8 x 8 without one corner")
+        << shared(SquareGridBoard(8, 8, { Index(0, 0) })) << 2;
+    QTest::newRow("squares without symmetry")
+        << shared(SquareGridBoard(3, 3, { Index(0, 0), Index(2, 0), Index(2, 1), Index(0, 2) }))
+        << 1;
+    QTest::newRow("one square") << shared(SquareGridBoard(1, 1)) << 8;
+    QTest::newRow("no squares") << shared(SquareGridBoard(0, 4)) << 1;
+}
+
+// Every symmetry found maps the cells onto the cells, and every one that does is found:
+// a symmetry fits when some move takes the image of some cell to the first cell.
+void TestBoards::symmetries()
+{
+    QFETCH(BoardPointer, board);
+    QFETCH(int, count);
+
+    const Grid grid = board->grid();
+    const IndexSet cells = board->cells();
+    const std::vector<BoardSymmetry> found = board->symmetries();
+    QCOMPARE(int(found.size()), count);
+    QCOMPARE(found.front().symmetry, 0);
+    QCOMPARE(found.front().offset, Index(0, 0));
+    for (std::size_t i = 1; i < found.size(); ++i)
+        QVERIFY(found[i - 1].symmetry < found[i].symmetry);
+
+    for (const BoardSymmetry& s : found) {
+        QVERIFY(tazu::is_translation(grid, s.offset));
+        IndexSet images;
+        for (const Index& cell : cells)
+            images.insert(tazu::transformed(grid, s, cell));
+        QCOMPARE(images, cells);
+    }
+
+    if (cells.empty())
+        return;
+    std::vector<int> fitting;
+    for (int symmetry = 0; symmetry < tazu::symmetry_count(grid); ++symmetry) {
+        for (const Index& cell : cells) {
+            const Index image = tazu::transformed(grid, symmetry, cell);
+            const Index offset(cells.begin()->x - image.x, cells.begin()->y - image.y);
+            if (!tazu::is_translation(grid, offset))
+                continue;
+            IndexSet images;
+            for (const Index& c : cells)
+                images.insert(tazu::transformed(grid, BoardSymmetry { symmetry, offset }, c));
+            if (images == cells) {
+                fitting.push_back(symmetry);
+                break;
+            }
+        }
+    }
+    std::vector<int> numbers;
+    for (const BoardSymmetry& s : found)
+        numbers.push_back(s.symmetry);
+    QVERIFY(numbers == fitting);
+}
+
+void TestBoards::symmetries_out_of_reach()
+{
+    // Far out, the moves back onto the board do not fit in an Index.
+    const TriangleGridBoard far(moved(TriangleGridBoard::triangle(2).cells(), INT_MAX - 5, 0));
+    TAZU_EXPECT_THROW(far.symmetries(), std::out_of_range, "tazu::Board::symmetries");
+    // Without symmetry, only the identity is asked for.
+    const TriangleGridBoard far_lopsided(moved(lopsided_triangles, INT_MAX - 6, INT_MAX - 6));
+    QCOMPARE(far_lopsided.symmetries().size(), std::size_t(1));
+    // Cells too far apart to turn without overflow.
+    const TriangleGridBoard wide({ Index(-INT_MAX, 0), Index(INT_MAX, 0) });
+    TAZU_EXPECT_THROW(wide.symmetries(), std::out_of_range, "lie too far apart");
+}
+
+void TestBoards::square_board_from_cells()
+{
+    // The 8 x 8 board without its corners, from its cells or as a rectangle with holes.
+    const IndexSet cells = without(rectangle(8, 8), square_corners);
+    const SquareGridBoard board = SquareGridBoard::from_cells(cells);
+    QCOMPARE(board.width(), 8u);
+    QCOMPARE(board.height(), 8u);
+    QCOMPARE(board.cell_count(), std::size_t(60));
+    QCOMPARE(board.cells(), cells);
+    QCOMPARE(SquareGridBoard(8, 8, square_corners).cells(), cells);
+    QVERIFY(!board.has_index(Index(7, 7)));
+    QCOMPARE(board.edge_neighbors(Index(0, 1)), (IndexSet { { 0, 2 }, { 1, 1 } }));
+
+    // The rectangle starts at (0, 0), however far the first cell lies.
+    const SquareGridBoard off = SquareGridBoard::from_cells({ Index(2, 3) });
+    QCOMPARE(off.width(), 3u);
+    QCOMPARE(off.height(), 4u);
+    QCOMPARE(off.cells(), (IndexSet { { 2, 3 } }));
+    QCOMPARE(SquareGridBoard::from_cells({}).cell_count(), std::size_t(0));
+
+    // The defaults: no holes.
+    const SquareGridBoard full(8, 8);
+    QCOMPARE(full.cell_count(), std::size_t(64));
+    QCOMPARE(full.grid(), Grid::square);
+}
+
+void TestBoards::rejects_data()
+{
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no triangles") << Make([] { TriangleGridBoard({}); })
+                                  << "tazu::TriangleGridBoard: no triangles";
+    QTest::newRow("triangle off the plane") << Make([] {
+        TriangleGridBoard({ Index(0, 0), Index(1, 2, 3) });
+    }) << "tazu::TriangleGridBoard: cell (1, 2, 3)";
+    QTest::newRow("parallelogram without columns")
+        << Make([] { TriangleGridBoard::parallelogram(0, 3); }) << "parallelogram: columns is 0";
+    QTest::newRow("parallelogram without rows")
+        << Make([] { TriangleGridBoard::parallelogram(3, 0); }) << "parallelogram: rows is 0";
+    QTest::newRow("hexagon of side 0")
+        << Make([] { TriangleGridBoard::hexagon(0); }) << "hexagon: side is 0";
+    QTest::newRow("triangle of side 0")
+        << Make([] { TriangleGridBoard::triangle(0); }) << "triangle: side is 0";
+    QTest::newRow("square cell left of 0") << Make([] {
+        SquareGridBoard::from_cells({ Index(1, 1), Index(-1, 0) });
+    }) << "tazu::SquareGridBoard::from_cells: cell (-1, 0, 0)";
+    QTest::newRow("square cell off the plane")
+        << Make([] { SquareGridBoard::from_cells({ Index(1, 1, -2) }); }) << "cell (1, 1, -2)";
+}
+
+void TestBoards::rejects()
+{
+    QFETCH(Make, make);
+    QFETCH(QString, message);
+    TAZU_EXPECT_THROW(make(), std::invalid_argument, message.toStdString());
+}
+
+QTEST_APPLESS_MAIN(TestBoards)
+#include "test_boards.moc"
