@@ -31,13 +31,16 @@ int fail(const std::string& message)
     return usage_status;
 }
 
-void add_common(CLI::App& command, tazu::cli::CommonOptions& common, bool json)
+void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
 {
-    command.add_option("--grid", common.grid,
-        "square or triangle; needed only where nothing else fixes the grid (default square)");
-    command.add_option(
-        "--format", common.format, json ? "text (default), svg or json" : "text (default) or svg");
-    command.add_option("-o,--output", common.output, "write to FILE instead of standard output");
+    command
+        .add_option("--grid", common.grid,
+            "square or triangle; needed only where nothing else fixes the grid (default square)")
+        ->type_name("GRID");
+    command.add_option("--format", common.format, "text (default), svg or json")
+        ->type_name("FORMAT");
+    command.add_option("-o,--output", common.output, "write to FILE instead of standard output")
+        ->type_name("FILE");
 }
 
 const char* const sets_help
@@ -60,48 +63,61 @@ int run(int argc, char** argv)
 
     tazu::cli::PiecesOptions pieces;
     CLI::App* pieces_command = app.add_subcommand("pieces", "List every piece of a size.");
-    pieces_command->add_option("SIZE", pieces.size, "cells per piece")->required();
-    pieces_command->add_option("--kind", pieces.kind, "free (default), one-sided or fixed");
+    pieces_command->add_option("SIZE", pieces.size, "cells per piece")->required()->type_name("N");
+    pieces_command->add_option("--kind", pieces.kind, "free (default), one-sided or fixed")
+        ->type_name("KIND");
     pieces_command->add_flag("--count", pieces.count, "print only how many pieces there are");
-    add_common(*pieces_command, pieces.common, true);
+    add_common(*pieces_command, pieces.common);
 
     tazu::cli::SolveOptions solve;
     CLI::App* solve_command = app.add_subcommand("solve", "Fill a board with pieces.");
     solve_command->add_option("--pieces", solve.sets, sets_help)
         ->required()
         ->expected(1)
-        ->take_all();
-    CLI::Option* board = solve_command->add_option("--board", solve.board, board_help);
+        ->take_all()
+        ->type_name("SET");
+    CLI::Option* board
+        = solve_command->add_option("--board", solve.board, board_help)->type_name("SPEC");
     CLI::Option* board_file
-        = solve_command->add_option("--board-file", solve.board_file, board_file_help);
+        = solve_command->add_option("--board-file", solve.board_file, board_file_help)
+              ->type_name("FILE");
     board->excludes(board_file);
-    solve_command->add_option("--kind", solve.kind,
-        "how pieces may lie: free (turned and mirrored, default), one-sided (turned) or fixed");
+    solve_command
+        ->add_option("--kind", solve.kind,
+            "how pieces may lie: free (turned and mirrored, default), one-sided (turned) or fixed")
+        ->type_name("KIND");
     solve_command->add_flag(
         "--leftover", solve.leftover, "pieces may be left over (the board is still covered)");
     solve_command->add_flag("--raw", solve.raw, "count every placement, not up to symmetry");
     solve_command->add_flag("--count", solve.count, "print only the number of solutions");
-    solve_command->add_option("--limit", solve.limit, "stop after N solutions")
-        ->check(CLI::Range(std::uint64_t(1), std::uint64_t(-1)));
-    solve_command->add_option("--threads", solve.threads, "worker threads (default: one per core)");
-    solve_command->add_option("--part", solve.part, "solve only part I of K (1 <= I <= K)");
+    CLI::Option* limit
+        = solve_command->add_option("--limit", solve.limit, "stop after N solutions (N >= 1)")
+              ->type_name("N");
+    solve_command->add_option("--threads", solve.threads, "worker threads (default: one per core)")
+        ->type_name("N");
+    solve_command->add_option("--part", solve.part, "solve only part I of K (1 <= I <= K)")
+        ->type_name("I/K");
     CLI::Option* progress = solve_command->add_flag(
         "--progress", solve.progress, "show progress on standard error, even off a terminal");
     CLI::Option* no_progress
         = solve_command->add_flag("--no-progress", solve.no_progress, "never show progress");
     progress->excludes(no_progress);
-    add_common(*solve_command, solve.common, true);
+    add_common(*solve_command, solve.common);
 
     tazu::cli::DrawOptions draw;
     CLI::App* draw_command = app.add_subcommand("draw", "Draw a board or a piece set.");
-    CLI::Option* draw_board = draw_command->add_option("--board", draw.board, board_help);
+    CLI::Option* draw_board
+        = draw_command->add_option("--board", draw.board, board_help)->type_name("SPEC");
     CLI::Option* draw_board_file
-        = draw_command->add_option("--board-file", draw.board_file, board_file_help);
-    CLI::Option* draw_pieces
-        = draw_command->add_option("--pieces", draw.sets, sets_help)->expected(1)->take_all();
+        = draw_command->add_option("--board-file", draw.board_file, board_file_help)
+              ->type_name("FILE");
+    CLI::Option* draw_pieces = draw_command->add_option("--pieces", draw.sets, sets_help)
+                                   ->expected(1)
+                                   ->take_all()
+                                   ->type_name("SET");
     draw_board->excludes(draw_board_file)->excludes(draw_pieces);
     draw_board_file->excludes(draw_pieces);
-    add_common(*draw_command, draw.common, true);
+    add_common(*draw_command, draw.common);
 
     // CLI11 would only say that a command is required.
     if (argc > 1 && argv[1][0] != '-') {
@@ -123,8 +139,11 @@ int run(int argc, char** argv)
 
     if (pieces_command->parsed())
         return tazu::cli::run_pieces(pieces);
-    if (solve_command->parsed())
+    if (solve_command->parsed()) {
+        if (limit->count() > 0 && solve.limit == 0)
+            return fail("--limit 0: the limit must be at least 1");
         return tazu::cli::run_solve(solve);
+    }
     return tazu::cli::run_draw(draw);
 }
 
