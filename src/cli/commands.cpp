@@ -138,7 +138,7 @@ void write_pieces(Output& output, Grid grid, const std::vector<NamedShape>& piec
     const std::string& title)
 {
     if (format == Format::json) {
-        Listing listing = pieces_listing(grid, pieces, false);
+        Listing listing = pieces_listing(grid, pieces, true);
         listing.count = pieces.size();
         output.stream() << json_document(listing);
     } else if (format == Format::svg) {

@@ -22,6 +22,8 @@ namespace {
 // The largest number the command takes in a size, a side or a copy count: boards and sets
 // beyond it would not fit in memory anyway.
 constexpr unsigned long max_number = 100000;
+// The most cells a board may have, from a spec or a file.
+constexpr std::uint64_t max_board_cells = 1000000;
 
 // A whole number in [minimum, max_number] from text that holds nothing else.
 std::optional<unsigned> whole_number(const std::string& text, unsigned minimum = 1)
@@ -233,7 +235,8 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
             const std::string piece_name = set.substr(colon + 1);
             const auto found
                 = std::find_if(shapes.begin(), shapes.end(), [&](const NamedShape& shape) {
-                      return shape.name == piece_name || shape.alias == piece_name;
+                      return shape.name == piece_name
+                          || (!shape.alias.empty() && shape.alias == piece_name);
                   });
             if (found == shapes.end()) {
                 std::string names;
@@ -293,42 +296,48 @@ std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
 
 std::unique_ptr<Board> board_from_spec(const std::string& spec)
 {
+    const std::string shapes = "known: WxH, parallelogram:WxH, hexagon:N, triangle:N";
+    const auto number_or_fail = [&](const std::string& text) {
+        const std::optional<unsigned> n = whole_number(text);
+        if (!n)
+            throw UsageError("board '" + spec + "': '" + text + "' is not a whole number from 1 to "
+                + std::to_string(max_number) + " (" + shapes + ")");
+        return *n;
+    };
     const auto dimensions = [&](const std::string& text) {
         const std::size_t x = text.find('x');
-        const std::optional<unsigned> width
-            = x == std::string::npos ? std::nullopt : whole_number(text.substr(0, x));
-        const std::optional<unsigned> height
-            = x == std::string::npos ? std::nullopt : whole_number(text.substr(x + 1));
-        if (!width || !height)
-            throw UsageError("board '" + spec + "': expected WxH, two whole numbers from 1 to "
-                + std::to_string(max_number) + " (e.g. 6x10)");
-        if (std::uint64_t(*width) * *height > 10'000'000)
-            throw UsageError("board '" + spec + "' is too large (more than 10,000,000 cells)");
-        return std::pair<unsigned, unsigned>(*width, *height);
+        if (x == std::string::npos)
+            throw UsageError("board '" + spec + "': expected WxH, e.g. 6x10 (" + shapes + ")");
+        return std::pair<unsigned, unsigned>(
+            number_or_fail(text.substr(0, x)), number_or_fail(text.substr(x + 1)));
     };
-    const auto side = [&](const std::string& text) {
-        const std::optional<unsigned> n = whole_number(text);
-        if (!n || *n > 1000)
-            throw UsageError(
-                "board '" + spec + "': the side must be a whole number from 1 to 1000");
-        return *n;
+    // Larger boards take too long to set up to be what anyone meant.
+    const auto check_size = [&](std::uint64_t cells) {
+        if (cells > max_board_cells)
+            throw UsageError("board '" + spec + "' has " + std::to_string(cells)
+                + " cells; the command takes at most " + std::to_string(max_board_cells));
     };
     try {
         if (starts_with(spec, "parallelogram:")) {
             const auto [columns, rows] = dimensions(spec.substr(14));
+            check_size(2 * std::uint64_t(columns) * rows);
             return std::make_unique<TriangleGridBoard>(
                 TriangleGridBoard::parallelogram(columns, rows));
         }
-        if (starts_with(spec, "hexagon:"))
-            return std::make_unique<TriangleGridBoard>(
-                TriangleGridBoard::hexagon(side(spec.substr(8))));
-        if (starts_with(spec, "triangle:"))
-            return std::make_unique<TriangleGridBoard>(
-                TriangleGridBoard::triangle(side(spec.substr(9))));
+        if (starts_with(spec, "hexagon:")) {
+            const unsigned side = number_or_fail(spec.substr(8));
+            check_size(6 * std::uint64_t(side) * side);
+            return std::make_unique<TriangleGridBoard>(TriangleGridBoard::hexagon(side));
+        }
+        if (starts_with(spec, "triangle:")) {
+            const unsigned side = number_or_fail(spec.substr(9));
+            check_size(std::uint64_t(side) * side);
+            return std::make_unique<TriangleGridBoard>(TriangleGridBoard::triangle(side));
+        }
         if (spec.find(':') != std::string::npos)
-            throw UsageError("board '" + spec
-                + "': unknown shape (known: WxH, parallelogram:WxH, hexagon:N, triangle:N)");
+            throw UsageError("board '" + spec + "': unknown shape (" + shapes + ")");
         const auto [width, height] = dimensions(spec);
+        check_size(std::uint64_t(width) * height);
         return std::make_unique<SquareGridBoard>(width, height);
     } catch (const std::length_error& error) {
         throw UsageError("board '" + spec + "': " + error.what());
@@ -348,6 +357,9 @@ std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid)
     }
     if (cells.empty())
         throw UsageError(path + ": the board has no cells ('#', a letter or a digit)");
+    if (cells.size() > max_board_cells)
+        throw UsageError(path + ": the board has " + std::to_string(cells.size())
+            + " cells; the command takes at most " + std::to_string(max_board_cells));
     if (grid == Grid::square)
         return std::make_unique<SquareGridBoard>(SquareGridBoard::from_cells(cells));
     return std::make_unique<TriangleGridBoard>(cells);
