@@ -185,8 +185,8 @@ int run_pieces(const PiecesOptions& options)
         throw UsageError("SIZE must be at least 1");
     if (options.count && format == Format::svg)
         throw UsageError("--count prints a number: use --format text or json");
-    Output output(options.common.output);
     const std::vector<NamedShape> pieces = every_piece(grid, options.size, freedom);
+    Output output(options.common.output);
     if (options.count) {
         if (format == Format::json) {
             Listing listing;
@@ -221,13 +221,15 @@ int run_solve(const SolveOptions& options)
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
         sources.emplace_back("--pieces " + set, grid_of_set(set));
-    if (!options.board.empty())
-        sources.emplace_back("--board " + options.board, grid_of_board_spec(options.board));
+    std::unique_ptr<Board> board;
+    if (!options.board.empty()) {
+        board = board_from_spec(options.board);
+        sources.emplace_back("--board " + options.board, board->grid());
+    }
     const Grid grid = decide_grid(grid_of(options.common.grid), sources);
 
-    const std::unique_ptr<Board> board = options.board.empty()
-        ? board_from_file(options.board_file, grid)
-        : board_from_spec(options.board);
+    if (!board)
+        board = board_from_file(options.board_file, grid);
     std::vector<NamedShape> pieces;
     for (const std::string& set : options.sets)
         append_merged(pieces, read_set(set, grid));
@@ -352,8 +354,11 @@ int run_draw(const DrawOptions& options)
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
         sources.emplace_back("--pieces " + set, grid_of_set(set));
-    if (!options.board.empty())
-        sources.emplace_back("--board " + options.board, grid_of_board_spec(options.board));
+    std::unique_ptr<Board> board;
+    if (!options.board.empty()) {
+        board = board_from_spec(options.board);
+        sources.emplace_back("--board " + options.board, board->grid());
+    }
     const Grid grid = decide_grid(grid_of(options.common.grid), sources);
 
     if (!options.sets.empty()) {
@@ -369,9 +374,8 @@ int run_draw(const DrawOptions& options)
         return 0;
     }
 
-    const std::unique_ptr<Board> board = options.board.empty()
-        ? board_from_file(options.board_file, grid)
-        : board_from_spec(options.board);
+    if (!board)
+        board = board_from_file(options.board_file, grid);
     Output output(options.common.output);
     const Picture picture { grid, {}, board->cells(), "" };
     if (format == Format::json) {

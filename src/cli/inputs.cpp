@@ -190,8 +190,6 @@ std::optional<Grid> grid_of_set(const std::string& argument)
     return grid;
 }
 
-Grid grid_of_board_spec(const std::string& spec) { return board_from_spec(spec)->grid(); }
-
 Grid decide_grid(const std::optional<Grid>& requested,
     const std::vector<std::pair<std::string, std::optional<Grid>>>& sources)
 {

@@ -40,9 +40,6 @@ std::string freedom_name(Freedom freedom);
 /// The grid a SET argument fixes by its syntax alone (a named set, SET:NAME, polyominoes:N,
 /// polyiamonds:N), without reading files; none for @FILE. Throws UsageError for an unknown set.
 std::optional<Grid> grid_of_set(const std::string& set);
-/// The grid a board SPEC fixes: square for WxH, triangle for the named triangle shapes.
-/// Throws UsageError for a spec it cannot read.
-Grid grid_of_board_spec(const std::string& spec);
 
 /// Decides the grid from what each argument fixes (`sources` name the arguments, for errors),
 /// an explicit --grid, and square when nothing fixes it. Throws UsageError on a contradiction.
