@@ -300,10 +300,13 @@ int run_solve(const SolveOptions& options)
         const std::lock_guard<std::mutex> lock(writing);
         ++shown;
         if (format == Format::text) {
+            progress.clear();
             if (shown > 1)
                 output.stream() << '\n';
             output.stream() << text_drawing(
                 solution_picture(grid, names, placed_pieces(solution), board_cells));
+            if (terminal)
+                output.stream().flush();
         } else {
             solutions.push_back(placed_pieces(solution));
         }

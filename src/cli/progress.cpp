@@ -84,6 +84,15 @@ void ProgressBar::update(const Progress& progress)
     show(line(progress, false));
 }
 
+void ProgressBar::clear()
+{
+    if (!m_enabled || !m_terminal)
+        return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    std::fputs("\r\033[K", m_stream);
+    std::fflush(m_stream);
+}
+
 void ProgressBar::finish(const SearchResult& result)
 {
     if (!m_enabled)

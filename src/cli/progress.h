@@ -17,6 +17,9 @@ public:
 
     /// Shows a report from a running search; safe from any thread.
     void update(const Progress& progress);
+    /// Takes the bar off a terminal's line, so that other output can use it; the next report
+    /// draws it again.
+    void clear();
     /// Shows how the search ended and leaves the line.
     void finish(const SearchResult& result);
 
