@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -532,6 +533,11 @@ void TestSolver::visitorStops()
         QCOMPARE(result.solutions, std::uint64_t(3));
         QVERIFY(result.end == SearchResult::End::stopped);
         QVERIFY(!result.complete());
+
+        // An exception from the visitor ends the search and reaches the caller.
+        TAZU_EXPECT_THROW(
+            puzzle.solve([](const Solution&) -> bool { throw std::runtime_error("enough"); }),
+            std::runtime_error, "enough");
     }
 }
 
