@@ -295,6 +295,8 @@ private slots:
     void publishedCounts();
     void againstBruteForce_data();
     void againstBruteForce();
+    void longPieces_data();
+    void longPieces();
     void impossibleBeforeSearch_data();
     void impossibleBeforeSearch();
     void partsSumToTheWhole_data();
@@ -394,6 +396,36 @@ void TestSolver::againstBruteForce()
     QVERIFY(result.end == SearchResult::End::complete);
     QCOMPARE(qulonglong(least.size()), qulonglong(brute.classes()));
     QCOMPARE(result.solutions, qulonglong(brute.classes()));
+}
+
+// Bars of n cells fill the n x n square all across or all down: 2 solutions, 1 up to symmetry.
+// A bar across spans n (n - 1) + 1 cells in the order the search fills the board, so these
+// take masks of 2, 3, 4 and 5 words.
+void TestSolver::longPieces_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("9 x 9") << 9;
+    QTest::newRow("12 x 12") << 12;
+    QTest::newRow("16 x 16") << 16;
+    QTest::newRow("17 x 17") << 17;
+}
+
+void TestSolver::longPieces()
+{
+    QFETCH(int, n);
+    IndexSet bar;
+    for (int x = 0; x < n; ++x)
+        bar.emplace(x, 0);
+    const Case c { rectangle(unsigned(n), unsigned(n)), { SquarePiece(bar) }, {}, { unsigned(n) } };
+    Puzzle raw = c.puzzle(false);
+    QCOMPARE(raw.count(), std::uint64_t(2));
+    Puzzle classes = c.puzzle(true);
+    QCOMPARE(classes.count(), std::uint64_t(1));
+    Case with_a_spare = c;
+    with_a_spare.copies = { unsigned(n) + 1 };
+    with_a_spare.leftover = true;
+    QCOMPARE(with_a_spare.puzzle(false).count(), std::uint64_t(2));
+    QCOMPARE(with_a_spare.puzzle(true).count(), std::uint64_t(1));
 }
 
 void TestSolver::impossibleBeforeSearch_data()
