@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -424,19 +425,32 @@ SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Cloc
         mine.push_back(tree);
 
     Shared shared(model, settings);
+    // A callback's exception ends the search and reaches the caller, whichever thread met it.
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
+    const auto fail = [&] {
+        const std::lock_guard<std::mutex> lock(failure_mutex);
+        if (!failure)
+            failure = std::current_exception();
+        shared.halt(End::stopped);
+    };
     const auto work = [&] {
-        Searcher<K> searcher(model, &shared);
-        for (;;) {
-            const std::size_t next = shared.next_subtree.fetch_add(1);
-            if (next >= mine.size() || shared.should_stop())
-                break;
-            const std::size_t tree = mine[next];
-            searcher.reset();
-            for (std::size_t i = subtrees.begin[tree]; i < subtrees.begin[tree + 1]; ++i)
-                searcher.apply(subtrees.candidates[i]);
-            if (!searcher.finish())
-                break;
-            shared.finished_subtrees.fetch_add(1);
+        try {
+            Searcher<K> searcher(model, &shared);
+            for (;;) {
+                const std::size_t next = shared.next_subtree.fetch_add(1);
+                if (next >= mine.size() || shared.should_stop())
+                    break;
+                const std::size_t tree = mine[next];
+                searcher.reset();
+                for (std::size_t i = subtrees.begin[tree]; i < subtrees.begin[tree + 1]; ++i)
+                    searcher.apply(subtrees.candidates[i]);
+                if (!searcher.finish())
+                    break;
+                shared.finished_subtrees.fetch_add(1);
+            }
+        } catch (...) {
+            fail();
         }
     };
 
@@ -468,8 +482,12 @@ SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Cloc
                 shared.solutions.load(), subtrees.nodes + shared.nodes.load(), Clock::now() - start,
                 mine.empty() ? 1.0 : double(shared.finished_subtrees.load()) / double(mine.size())
             };
-            if (!settings.progress(progress))
-                shared.halt(End::cancelled);
+            try {
+                if (!settings.progress(progress))
+                    shared.halt(End::cancelled);
+            } catch (...) {
+                fail();
+            }
             lock.lock();
         }
     } else {
@@ -477,6 +495,8 @@ SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Cloc
     }
     for (std::thread& worker : workers)
         worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return SearchOutcome { shared.solutions.load(), subtrees.nodes + shared.nodes.load(),
         shared.end(), Clock::now() - start };
 }

@@ -23,6 +23,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/cmake-build -G ${GENERATOR}
     "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
 run(${WORK_DIR}/cmake-build/consumer)
+run(${WORK_DIR}/cmake-build/solve)
 
 # pkg-config.
 find_program(PKG_CONFIG pkg-config REQUIRED)
@@ -37,3 +38,6 @@ separate_arguments(compiler_flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
 run(${CXX_COMPILER} -std=c++17 ${compiler_flags} ${SOURCE_DIR}/main.cpp ${flags}
     -Wl,-rpath,${prefix}/${LIBDIR} -o ${WORK_DIR}/pkg-config-consumer)
 run(${WORK_DIR}/pkg-config-consumer)
+run(${CXX_COMPILER} -std=c++17 ${compiler_flags} ${SOURCE_DIR}/solve.cpp ${flags}
+    -Wl,-rpath,${prefix}/${LIBDIR} -o ${WORK_DIR}/pkg-config-solve)
+run(${WORK_DIR}/pkg-config-solve)
