@@ -212,7 +212,7 @@ int run_solve(const SolveOptions& options)
     if (options.sets.empty())
         throw UsageError("solve needs the pieces: --pieces SET");
     if (options.board.empty() == options.board_file.empty())
-        throw UsageError("solve needs one board: --board SPEC or --board-file FILE");
+        throw UsageError("solve needs one board: --board BOARD or --board-file FILE");
     if (options.count && format == Format::svg)
         throw UsageError("--count prints a number: use --format text or json");
     const std::optional<std::pair<unsigned, unsigned>> part
@@ -223,7 +223,7 @@ int run_solve(const SolveOptions& options)
         sources.emplace_back("--pieces " + set, grid_of_set(set));
     std::unique_ptr<Board> board;
     if (!options.board.empty()) {
-        board = board_from_spec(options.board);
+        board = named_board(options.board);
         sources.emplace_back("--board " + options.board, board->grid());
     }
     const Grid grid = decide_grid(grid_of(options.common.grid), sources);
@@ -255,7 +255,8 @@ int run_solve(const SolveOptions& options)
 
     Output output(options.common.output);
     const bool terminal = is_terminal(stderr);
-    ProgressBar progress(stderr, options.progress || (terminal && !options.no_progress), terminal);
+    const bool show_progress = options.progress || (terminal && !options.no_progress);
+    ProgressBar progress(stderr, show_progress, terminal);
     puzzle.set_progress([&progress](const Progress& report) {
         progress.update(report);
         return true;
@@ -305,7 +306,7 @@ int run_solve(const SolveOptions& options)
                 output.stream() << '\n';
             output.stream() << text_drawing(
                 solution_picture(grid, names, placed_pieces(solution), board_cells));
-            if (terminal)
+            if (show_progress && terminal) // before the bar takes the line again
                 output.stream().flush();
         } else {
             solutions.push_back(placed_pieces(solution));
@@ -352,14 +353,14 @@ int run_draw(const DrawOptions& options)
     const int sources_given = int(!options.sets.empty()) + int(!options.board.empty())
         + int(!options.board_file.empty());
     if (sources_given != 1)
-        throw UsageError("draw needs one of --board SPEC, --board-file FILE or --pieces SET");
+        throw UsageError("draw needs one of --board BOARD, --board-file FILE or --pieces SET");
 
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
         sources.emplace_back("--pieces " + set, grid_of_set(set));
     std::unique_ptr<Board> board;
     if (!options.board.empty()) {
-        board = board_from_spec(options.board);
+        board = named_board(options.board);
         sources.emplace_back("--board " + options.board, board->grid());
     }
     const Grid grid = decide_grid(grid_of(options.common.grid), sources);

@@ -22,7 +22,7 @@ namespace {
 // The largest number the command takes in a size, a side or a copy count: boards and sets
 // beyond it would not fit in memory anyway.
 constexpr unsigned long max_number = 100000;
-// The most cells a board may have, from a spec or a file.
+// The most cells a board may have, named or drawn in a file.
 constexpr std::uint64_t max_board_cells = 1000000;
 
 // A whole number in [minimum, max_number] from text that holds nothing else.
@@ -292,55 +292,55 @@ std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
     return pieces;
 }
 
-std::unique_ptr<Board> board_from_spec(const std::string& spec)
+std::unique_ptr<Board> named_board(const std::string& name)
 {
     const std::string shapes = "known: WxH, parallelogram:WxH, hexagon:N, triangle:N";
     const auto number_or_fail = [&](const std::string& text) {
         const std::optional<unsigned> n = whole_number(text);
         if (!n)
-            throw UsageError("board '" + spec + "': '" + text + "' is not a whole number from 1 to "
+            throw UsageError("board '" + name + "': '" + text + "' is not a whole number from 1 to "
                 + std::to_string(max_number) + " (" + shapes + ")");
         return *n;
     };
     const auto dimensions = [&](const std::string& text) {
         const std::size_t x = text.find('x');
         if (x == std::string::npos)
-            throw UsageError("board '" + spec + "': expected WxH, e.g. 6x10 (" + shapes + ")");
+            throw UsageError("board '" + name + "': expected WxH, e.g. 6x10 (" + shapes + ")");
         return std::pair<unsigned, unsigned>(
             number_or_fail(text.substr(0, x)), number_or_fail(text.substr(x + 1)));
     };
     // Larger boards take too long to set up to be what anyone meant.
     const auto check_size = [&](std::uint64_t cells) {
         if (cells > max_board_cells)
-            throw UsageError("board '" + spec + "' has " + std::to_string(cells)
+            throw UsageError("board '" + name + "' has " + std::to_string(cells)
                 + " cells; the command takes at most " + std::to_string(max_board_cells));
     };
     try {
-        if (starts_with(spec, "parallelogram:")) {
-            const auto [columns, rows] = dimensions(spec.substr(14));
+        if (starts_with(name, "parallelogram:")) {
+            const auto [columns, rows] = dimensions(name.substr(14));
             check_size(2 * std::uint64_t(columns) * rows);
             return std::make_unique<TriangleGridBoard>(
                 TriangleGridBoard::parallelogram(columns, rows));
         }
-        if (starts_with(spec, "hexagon:")) {
-            const unsigned side = number_or_fail(spec.substr(8));
+        if (starts_with(name, "hexagon:")) {
+            const unsigned side = number_or_fail(name.substr(8));
             check_size(6 * std::uint64_t(side) * side);
             return std::make_unique<TriangleGridBoard>(TriangleGridBoard::hexagon(side));
         }
-        if (starts_with(spec, "triangle:")) {
-            const unsigned side = number_or_fail(spec.substr(9));
+        if (starts_with(name, "triangle:")) {
+            const unsigned side = number_or_fail(name.substr(9));
             check_size(std::uint64_t(side) * side);
             return std::make_unique<TriangleGridBoard>(TriangleGridBoard::triangle(side));
         }
-        if (spec.find(':') != std::string::npos)
-            throw UsageError("board '" + spec + "': unknown shape (" + shapes + ")");
-        const auto [width, height] = dimensions(spec);
+        if (name.find(':') != std::string::npos)
+            throw UsageError("board '" + name + "': unknown shape (" + shapes + ")");
+        const auto [width, height] = dimensions(name);
         check_size(std::uint64_t(width) * height);
         return std::make_unique<SquareGridBoard>(width, height);
     } catch (const std::length_error& error) {
-        throw UsageError("board '" + spec + "': " + error.what());
+        throw UsageError("board '" + name + "': " + error.what());
     } catch (const std::invalid_argument& error) {
-        throw UsageError("board '" + spec + "': " + error.what());
+        throw UsageError("board '" + name + "': " + error.what());
     }
 }
 

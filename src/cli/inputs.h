@@ -58,8 +58,9 @@ void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shap
 /// catalogue has a set of that size, else numbered from 1.
 std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom);
 
-/// The board a SPEC names. Throws UsageError for a spec it cannot read.
-std::unique_ptr<Board> board_from_spec(const std::string& spec);
+/// The board of a --board argument: WxH, parallelogram:WxH, hexagon:N or triangle:N. Throws
+/// UsageError for one it cannot read or a board of more than a million cells.
+std::unique_ptr<Board> named_board(const std::string& name);
 /// The board drawn in a file, on grid. Throws UsageError naming the file, line and column.
 std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid);
 

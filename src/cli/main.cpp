@@ -77,7 +77,7 @@ int run(int argc, char** argv)
         ->take_all()
         ->type_name("SET");
     CLI::Option* board
-        = solve_command->add_option("--board", solve.board, board_help)->type_name("SPEC");
+        = solve_command->add_option("--board", solve.board, board_help)->type_name("BOARD");
     CLI::Option* board_file
         = solve_command->add_option("--board-file", solve.board_file, board_file_help)
               ->type_name("FILE");
@@ -107,7 +107,7 @@ int run(int argc, char** argv)
     tazu::cli::DrawOptions draw;
     CLI::App* draw_command = app.add_subcommand("draw", "Draw a board or a piece set.");
     CLI::Option* draw_board
-        = draw_command->add_option("--board", draw.board, board_help)->type_name("SPEC");
+        = draw_command->add_option("--board", draw.board, board_help)->type_name("BOARD");
     CLI::Option* draw_board_file
         = draw_command->add_option("--board-file", draw.board_file, board_file_help)
               ->type_name("FILE");
