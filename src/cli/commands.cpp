@@ -215,8 +215,9 @@ int run_solve(const SolveOptions& options)
         throw UsageError("solve needs one board: --board BOARD or --board-file FILE");
     if (options.count && format == Format::svg)
         throw UsageError("--count prints a number: use --format text or json");
-    const std::optional<std::pair<unsigned, unsigned>> part
-        = options.part.empty() ? std::nullopt : std::optional(part_of(options.part));
+    // I and K of --part; K is 0 without it.
+    const std::pair<unsigned, unsigned> part
+        = options.part.empty() ? std::pair<unsigned, unsigned>(0, 0) : part_of(options.part);
 
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
@@ -250,8 +251,8 @@ int run_solve(const SolveOptions& options)
         .set_up_to_symmetry(!options.raw)
         .set_threads(options.threads)
         .set_limit(options.limit);
-    if (part)
-        puzzle.set_part(part->first - 1, part->second);
+    if (part.second > 0)
+        puzzle.set_part(part.first - 1, part.second);
 
     Output output(options.common.output);
     const bool terminal = is_terminal(stderr);
@@ -317,7 +318,7 @@ int run_solve(const SolveOptions& options)
 
     std::string summary = plural(result.solutions, "solution")
         + (options.raw ? ", every placement" : " up to symmetry");
-    if (part)
+    if (part.second > 0)
         summary += ", part " + options.part;
     if (result.end == SearchResult::End::limit)
         summary += "; stopped at the limit of " + std::to_string(options.limit);
