@@ -198,6 +198,29 @@ void BM_Equality(benchmark::State& state)
 }
 BENCHMARK(BM_Equality)->Arg(6)->Arg(12);
 
+// orientations(): every orientation of every piece of a set, as a solver asks for them before it
+// places pieces; items are pieces. Polyominoes of 5 and 10 cells, polyiamonds of 6 and 12.
+template <typename PieceType> void orientations_of_every_piece(benchmark::State& state)
+{
+    const std::vector<PieceType> set = PieceType::generate_set(unsigned(state.range(0)));
+    for (auto _ : state)
+        for (const PieceType& piece : set)
+            benchmark::DoNotOptimize(piece.orientations());
+    state.SetItemsProcessed(std::int64_t(state.iterations() * set.size()));
+}
+
+void BM_SquareOrientations(benchmark::State& state)
+{
+    orientations_of_every_piece<SquarePiece>(state);
+}
+BENCHMARK(BM_SquareOrientations)->Arg(5)->Arg(10);
+
+void BM_TriangleOrientations(benchmark::State& state)
+{
+    orientations_of_every_piece<TrianglePiece>(state);
+}
+BENCHMARK(BM_TriangleOrientations)->Arg(6)->Arg(12);
+
 } // namespace
 
 BENCHMARK_MAIN();

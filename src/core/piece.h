@@ -18,12 +18,13 @@ enum class Freedom { free, one_sided, fixed };
 /// A piece: a set of cells of some grid, which it can turn and mirror in place.
 ///
 /// Pieces are values of their own class (TrianglePiece, SquarePiece): they copy, assign and
-/// compare as such. This base only lends them its interface: it cannot be copied or assigned
-/// on its own, so a Piece& cannot be assigned a piece of another grid (or any piece) by mistake:
-/// assign through the derived class. A moved-from piece is an empty piece (no cells, one
-/// orientation): it turns and mirrors to itself, equals only empty pieces, and can be assigned.
-/// The cells are kept normalized, in a position that depends only on the piece's shape and
-/// orientation; index_list() hands them out, optionally moved.
+/// compare as such; equality and order are per class, so a square piece and a triangle piece are
+/// never compared (that does not compile). This base only lends them its interface: it cannot be
+/// copied or assigned on its own, so a Piece& cannot be assigned a piece of another grid (or any
+/// piece) by mistake: assign through the derived class. A moved-from piece is an empty piece (no
+/// cells, one orientation): it turns and mirrors to itself, equals only empty pieces, and can be
+/// assigned. The cells are kept normalized, in a position that depends only on the piece's shape
+/// and orientation; index_list() hands them out, optionally moved.
 class TAZUCORE_EXPORT Piece {
 public:
     /// One turn step; its angle is the grid's (120 degrees on the triangle grid).
@@ -45,6 +46,7 @@ public:
     /// operator== does), compare their index_list().
     IndexSet index_list(const Index& offset = Index(0, 0, 0)) const;
 
+    /// How many cells the piece has: 0 only for an empty (moved-from) piece.
     std::size_t cell_count() const noexcept { return m_cells.size(); }
 
     /// How many distinct orientations the piece takes under the grid's turns and mirrors:

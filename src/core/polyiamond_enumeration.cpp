@@ -8,6 +8,8 @@
 //      and compared with it, which also counts the symmetries that map the shape onto itself;
 //   4. pack: a kept shape is recorded from its own drawing as a PackedShape, and sorting the
 //      records sorts the pieces.
+// A drawing needs at most ((size + 2) / 2)^2 bits, two words up to size 18: the derivation is at
+// Drawing in enumeration.h. The work area's margins are derived, and asserted, at Enumerator.
 //
 // Two orders of cells are used. Growth counts a shape from its first triangle in reading order
 // (smallest y, then smallest x), which sits at the origin: (0, 0) when it points up, (1, 0) when

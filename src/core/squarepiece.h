@@ -50,8 +50,9 @@ public:
     /// one empty piece.
     std::vector<SquarePiece> orientations(Freedom freedom = Freedom::free) const;
 
-    /// The largest size that generate_set(size) accepts: generate_set(14) makes 901,971 pieces
-    /// (1.0 GiB); the next size would need about four times as much.
+    /// The largest size that generate_set(size) accepts: generate_set(14) makes 901,971 pieces,
+    /// and a fresh process that makes them peaks at 0.8 GiB resident; the next size would need
+    /// about four times as much.
     static constexpr unsigned int max_generated_size = 14;
 
     /// Every free polyomino of size cells, once each (OEIS A000105: 1, 1, 2, 5, 12, 35, 108, 369,
@@ -70,9 +71,10 @@ public:
     /// sorted by that comparison. orientation_count() is always under all 8 symmetries.
     /// Empty for size 0; throws std::length_error above max_generated_size_for(freedom).
     static std::vector<SquarePiece> generate_set(unsigned int size, Freedom freedom);
-    /// The largest size that generate_set() accepts under freedom: the results of free 14,
-    /// one_sided 14 and fixed 13 take 1.0, 2.0 and 1.6 GiB; the next size of each would need
-    /// about four times as much.
+    /// The largest size that generate_set() accepts under freedom, the largest whose set a fresh
+    /// process makes within about 2 GiB: free 14, one_sided 14 (1,802,312 pieces, a peak of
+    /// 1.7 GiB) and fixed 13 (1,903,890 pieces, 1.7 GiB); the next size of each would need about
+    /// four times as much.
     static constexpr unsigned int max_generated_size_for(Freedom freedom)
     {
         return freedom == Freedom::fixed ? 13 : max_generated_size;

@@ -19,8 +19,9 @@ namespace tazu {
 /// is 0 or 1, whichever keeps every triangle's direction.
 class TAZUCORE_EXPORT TrianglePiece : public Piece {
 public:
-    /// The largest size that generate_set() accepts: generate_set(18) makes 1,736,328 pieces
-    /// (about 1.5 GiB); the next size would need about three times as much.
+    /// The largest size that generate_set() accepts: generate_set(18) makes 1,736,328 pieces,
+    /// and a fresh process that makes them peaks at 2.0 GiB resident (2,083 MiB measured, the
+    /// result 2,014 MiB of it); the next size would need about three times as much.
     static constexpr unsigned int max_generated_size = 18;
 
     /// The piece made of these triangles, in their orientation. Throws std::invalid_argument
@@ -65,9 +66,10 @@ public:
     /// sorted by that comparison. orientation_count() is always under all 12 symmetries.
     /// Empty for size 0; throws std::length_error above max_generated_size_for(freedom).
     static std::vector<TrianglePiece> generate_set(unsigned int size, Freedom freedom);
-    /// The largest size that generate_set() accepts under freedom: the results of free 18,
-    /// one_sided 17 and fixed 15 take 2.0, 2.4 and 0.9 GiB; the next size of each would need
-    /// about three times as much.
+    /// The largest size that generate_set() accepts under freedom, the largest whose set a fresh
+    /// process makes within about 2 GiB: free 18, one_sided 17 (1,207,477 pieces, a peak of
+    /// 1.3 GiB) and fixed 15 (886,160 pieces, 0.9 GiB); the next size of each would need about
+    /// three times as much.
     static constexpr unsigned int max_generated_size_for(Freedom freedom)
     {
         return freedom == Freedom::free     ? max_generated_size

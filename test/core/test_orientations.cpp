@@ -172,21 +172,24 @@ template <typename Model> std::vector<std::set<IndexSet>> fixed_pieces(int max_s
     return by_size;
 }
 
-// The piece's images under the grid's symmetries in the order of their numbers (a mirror left to
-// right, then clockwise turns), each distinct one once; one_sided leaves out the mirrored ones.
-template <typename Model>
-std::vector<IndexSet> model_orientations(const IndexSet& cells, bool mirrors)
+// The piece's images under the grid's symmetries in the order of their numbers: `turns` turns
+// clockwise, after a mirror left to right for the numbers from Model::turns on.
+template <typename Model> std::vector<IndexSet> images(const IndexSet& cells)
 {
     std::vector<IndexSet> result;
-    for (const bool mirrored : { false, true }) {
-        if (mirrored && !mirrors)
-            break;
-        for (int turns = 0; turns < Model::turns; ++turns) {
-            const IndexSet one = turned<Model>(cells, turns, mirrored);
-            if (std::find(result.begin(), result.end(), one) == result.end())
-                result.push_back(one);
-        }
-    }
+    for (const bool mirrored : { false, true })
+        for (int turns = 0; turns < Model::turns; ++turns)
+            result.push_back(turned<Model>(cells, turns, mirrored));
+    return result;
+}
+
+// The first `count` images, each distinct one once, in order.
+std::vector<IndexSet> distinct(const std::vector<IndexSet>& images, std::size_t count)
+{
+    std::vector<IndexSet> result;
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::find(result.begin(), result.end(), images[i]) == result.end())
+            result.push_back(images[i]);
     return result;
 }
 
@@ -204,54 +207,55 @@ template <typename Model> void check_every_piece(int size, int expected_fixed, i
     const std::set<IndexSet> fixed = fixed_pieces<Model>(size)[std::size_t(size)];
     QCOMPARE(int(fixed.size()), expected_fixed);
 
-    // Group the fixed pieces into free ones by the model's orientations.
-    std::map<IndexSet, std::vector<IndexSet>> free; // smallest orientation -> orientations
+    std::set<IndexSet> free; // the smallest orientation of each
     for (const IndexSet& cells : fixed) {
-        const std::vector<IndexSet> all = model_orientations<Model>(cells, true);
-        free.emplace(*std::min_element(all.begin(), all.end()), all);
-    }
-    QCOMPARE(int(free.size()), expected_free);
+        const std::vector<IndexSet> turned_and_mirrored = images<Model>(cells);
+        const std::vector<IndexSet> all = distinct(turned_and_mirrored, 2 * Model::turns);
+        const IndexSet smallest = *std::min_element(all.begin(), all.end());
+        free.insert(smallest);
 
-    std::set<PieceType> distinct;
-    for (const IndexSet& cells : fixed) {
         // Each fixed piece, wherever it lies, is the piece of its free class.
         const PieceType piece(cells);
         QCOMPARE(piece.index_list(), cells);
-        const std::vector<IndexSet> all = model_orientations<Model>(cells, true);
-        const PieceType representative(*std::min_element(all.begin(), all.end()));
+        const PieceType representative(smallest);
         QVERIFY(piece == representative);
         QVERIFY(!(piece < representative) && !(representative < piece));
-        distinct.insert(piece);
 
         // Its orientations, in the documented order, as the model turns and mirrors it.
         QCOMPARE(piece.orientation_count(), int(all.size()));
-        QCOMPARE(cells_of(piece.orientations()), all);
+        const std::vector<PieceType> orientations = piece.orientations();
+        QCOMPARE(cells_of(orientations), all);
         QCOMPARE(cells_of(piece.orientations(Freedom::free)), all);
         QCOMPARE(cells_of(piece.orientations(Freedom::one_sided)),
-            model_orientations<Model>(cells, false));
+            distinct(turned_and_mirrored, Model::turns));
         QCOMPARE(cells_of(piece.orientations(Freedom::fixed)), std::vector<IndexSet> { cells });
-        for (const PieceType& orientation : piece.orientations())
+        for (const PieceType& orientation : orientations)
             QCOMPARE(orientation.orientation_count(), piece.orientation_count());
 
         // Each turn and flip as the model makes it.
         PieceType moved(piece);
         moved.rotate(Piece::clockwise);
-        QCOMPARE(moved.index_list(), turned<Model>(cells, Model::piece_turn));
+        QCOMPARE(moved.index_list(), turned_and_mirrored[Model::piece_turn]);
         moved = piece;
         moved.rotate(Piece::counterclockwise);
-        QCOMPARE(moved.index_list(), turned<Model>(cells, Model::turns - Model::piece_turn));
+        QCOMPARE(moved.index_list(), turned_and_mirrored[Model::turns - Model::piece_turn]);
         moved = piece;
         moved.flip(false, true);
-        QCOMPARE(moved.index_list(), turned<Model>(cells, 0, true));
+        QCOMPARE(moved.index_list(), turned_and_mirrored[Model::turns]);
         moved = piece;
         moved.flip(true, false);
         QCOMPARE(moved.index_list(), mirrored_top_to_bottom<Model>(cells));
         moved = piece;
         moved.flip(true, true);
-        QCOMPARE(moved.index_list(), turned<Model>(cells, Model::turns / 2));
+        QCOMPARE(moved.index_list(), turned_and_mirrored[Model::turns / 2]);
     }
+    QCOMPARE(int(free.size()), expected_free);
+
     // The order tells exactly the free pieces apart.
-    QCOMPARE(int(distinct.size()), expected_free);
+    std::set<PieceType> ordered;
+    for (const IndexSet& cells : free)
+        ordered.insert(PieceType(cells));
+    QCOMPARE(int(ordered.size()), expected_free);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "squarepiece.h"
 #include "test_support.h"
+#include "trianglepiece.h"
 
 #include <QTest>
 
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using tazu::Freedom;
@@ -26,6 +28,17 @@ static_assert(std::is_nothrow_move_assignable_v<SquarePiece>);
 static_assert(!std::is_assignable_v<Piece&, const SquarePiece&>);
 static_assert(!std::is_assignable_v<Piece&, SquarePiece&&>);
 static_assert(std::is_copy_assignable_v<SquarePiece>);
+
+// Equality is per class: a square piece and a triangle piece cannot be compared.
+template <typename A, typename B, typename = void> struct comparable : std::false_type {
+};
+template <typename A, typename B>
+struct comparable<A, B, std::void_t<decltype(std::declval<A>() == std::declval<B>())>>
+    : std::true_type {
+};
+static_assert(comparable<SquarePiece, SquarePiece>::value);
+static_assert(!comparable<SquarePiece, tazu::TrianglePiece>::value);
+static_assert(!comparable<tazu::TrianglePiece, SquarePiece>::value);
 
 class TestPolyominoes : public QObject {
     Q_OBJECT

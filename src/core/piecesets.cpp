@@ -1,0 +1,276 @@
+#include "piecesets.h"
+
+#include <utility>
+
+namespace tazu {
+
+namespace {
+
+// One piece as books draw it: lines separated by '|', character x of line y is cell (x, y) when
+// it is '#'. On the triangle grid, triangle (x, y) points up when x + y is even (grid.h).
+struct Drawing {
+    const char* name;
+    const char* cells;
+    const char* alias = "";
+};
+
+IndexSet cells_of(const char* drawing)
+{
+    IndexSet cells;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    for (const char* c = drawing; *c; ++c) {
+        if (*c == '|') {
+            x = 0;
+            ++y;
+            continue;
+        }
+        if (*c == '#')
+            cells.emplace(x, y);
+        ++x;
+    }
+    return cells;
+}
+
+template <typename P, std::size_t count>
+std::vector<NamedPiece<P>> pieces(const Drawing (&drawings)[count])
+{
+    std::vector<NamedPiece<P>> result;
+    result.reserve(count);
+    for (const Drawing& drawing : drawings)
+        result.push_back({ drawing.name, P(cells_of(drawing.cells)), drawing.alias });
+    return result;
+}
+
+} // namespace
+
+// The polyominoes' names and drawings follow S. W. Golomb, "Polyominoes" (Scribner, 1965;
+// 2nd edition, Princeton University Press, 1994).
+
+std::vector<NamedPiece<SquarePiece>> dominoes()
+{
+    static const Drawing drawings[] = { { "I", "##" } };
+    return pieces<SquarePiece>(drawings);
+}
+
+std::vector<NamedPiece<SquarePiece>> trominoes()
+{
+    static const Drawing drawings[] = { { "I", "###" }, { "L", "#.|##" } };
+    return pieces<SquarePiece>(drawings);
+}
+
+std::vector<NamedPiece<SquarePiece>> tetrominoes()
+{
+    static const Drawing drawings[] = {
+        { "I", "####" },
+        { "O", "##|##" },
+        { "T", "###|.#." },
+        { "L", "#.|#.|##" },
+        { "S", ".##|##." },
+    };
+    return pieces<SquarePiece>(drawings);
+}
+
+std::vector<NamedPiece<SquarePiece>> pentominoes()
+{
+    static const Drawing drawings[] = {
+        { "F", ".##|##.|.#." },
+        { "I", "#####" },
+        { "L", "#.|#.|#.|##" },
+        { "N", ".#|.#|##|#." },
+        { "P", "##|##|#." },
+        { "T", "###|.#.|.#." },
+        { "U", "#.#|###" },
+        { "V", "#..|#..|###" },
+        { "W", "#..|##.|.##" },
+        { "X", ".#.|###|.#." },
+        { "Y", ".#|##|.#|.#" },
+        { "Z", "##.|.#.|.##" },
+    };
+    return pieces<SquarePiece>(drawings);
+}
+
+std::vector<NamedPiece<SquarePiece>> hexominoes()
+{
+    // No naming of the hexominoes is established in the literature: they are numbered in the
+    // order of SquarePiece::generate_set(6), each in the orientation it has there.
+    static const Drawing drawings[] = {
+        { "1", "######" },
+        { "2", "#####|#" },
+        { "3", "#####|.#" },
+        { "4", "#####|..#" },
+        { "5", "####|##" },
+        { "6", "####|#.#" },
+        { "7", "####|#..#" },
+        { "8", "####|.##" },
+        { "9", "####|...##" },
+        { "10", "###|###" },
+        { "11", "###|#.##" },
+        { "12", "###|.###" },
+        { "13", "###|..###" },
+        { "14", "####|#|#" },
+        { "15", "####|.#|.#" },
+        { "16", "###|#|##" },
+        { "17", "###|.#|##" },
+        { "18", "###|..#|..##" },
+        { "19", "###|##|#" },
+        { "20", "###|##|.#" },
+        { "21", "###|..##|..#" },
+        { "22", "###|..##|...#" },
+        { "23", "##|##|.##" },
+        { "24", "##|.##|##" },
+        { "25", "##|.##|..##" },
+        { "26", "##|###|.#" },
+        { "27", "##|.###|.#" },
+        { "28", "##|.###|..#" },
+        { "29", "##|.###|...#" },
+        { "30", "#|####|#" },
+        { "31", "#|####|.#" },
+        { "32", "#|####|..#" },
+        { "33", "#|####|...#" },
+        { "34", ".#|####|.#" },
+        { "35", ".#|####|..#" },
+    };
+    return pieces<SquarePiece>(drawings);
+}
+
+// The polyiamonds' letters are those of D. Goodger's Polyform Puzzler ("An Introduction to
+// Polyiamonds", puzzler.sourceforge.net); the hexiamonds' names are T. H. O'Beirne's, from his
+// "Puzzles and Paradoxes" column in New Scientist (1961).
+
+std::vector<NamedPiece<TrianglePiece>> triamonds()
+{
+    static const Drawing drawings[] = { { "I", "###" } };
+    return pieces<TrianglePiece>(drawings);
+}
+
+std::vector<NamedPiece<TrianglePiece>> tetriamonds()
+{
+    static const Drawing drawings[] = {
+        { "I", "####" },
+        { "C", "###|..#" },
+        { "T", "..#|.###" },
+    };
+    return pieces<TrianglePiece>(drawings);
+}
+
+std::vector<NamedPiece<TrianglePiece>> pentiamonds()
+{
+    static const Drawing drawings[] = {
+        { "I", "#####" },
+        { "C", "###|#.#" },
+        { "L", "....#|.####" },
+        { "P", "..#|.####" },
+    };
+    return pieces<TrianglePiece>(drawings);
+}
+
+std::vector<NamedPiece<TrianglePiece>> hexiamonds()
+{
+    static const Drawing drawings[] = {
+        { "bar", "######", "I" },
+        { "crook", "#####|#", "J" },
+        { "crown", "#####|..#", "E" },
+        { "sphinx", "....#|.#####", "P" },
+        { "snake", "....#|.####|.#", "S" },
+        { "yacht", "..#.#|.####", "F" },
+        { "chevron", "....##|.####", "C" },
+        { "signpost", "####|..##", "H" },
+        { "lobster", "..##|.####", "V" },
+        { "hook", "...##|.####", "G" },
+        { "hexagon", "###|###", "O" },
+        { "butterfly", "..#|.####|...#", "X" },
+    };
+    return pieces<TrianglePiece>(drawings);
+}
+
+std::vector<NamedPiece<TrianglePiece>> heptiamonds()
+{
+    static const Drawing drawings[] = {
+        { "A", "####|#.##" },
+        { "B", "..##|.####|...#" },
+        { "C", "#####|#...#" },
+        { "D", "..#|.###|.###" },
+        { "E", "....#|.######" },
+        { "F", "#####|#.#" },
+        { "G", "...##|.#####" },
+        { "H", "....##|.#####" },
+        { "I", "#######" },
+        { "J", "#####|##" },
+        { "L", "......#|.######" },
+        { "M", "..#.#|.#####" },
+        { "N", "....##|.####|.#" },
+        { "P", "..#|.######" },
+        { "Q", "..#|.#####|.....#" },
+        { "R", "..#####|.##" },
+        { "S", "...##|.####|.#" },
+        { "T", "..#|.#####|.#" },
+        { "U", "..#.##|.####" },
+        { "V", "..#|..##|####" },
+        { "W", "....#|.####|...##" },
+        { "X", "..#|.#####|...#" },
+        { "Y", "#####|.##" },
+        { "Z", "####|..###" },
+    };
+    return pieces<TrianglePiece>(drawings);
+}
+
+namespace {
+
+template <typename P> struct NamedSet {
+    const char* name;
+    std::vector<NamedPiece<P>> (*make)();
+};
+
+const NamedSet<SquarePiece> square_sets[] = {
+    { "dominoes", dominoes },
+    { "trominoes", trominoes },
+    { "tetrominoes", tetrominoes },
+    { "pentominoes", pentominoes },
+    { "hexominoes", hexominoes },
+};
+
+const NamedSet<TrianglePiece> triangle_sets[] = {
+    { "triamonds", triamonds },
+    { "tetriamonds", tetriamonds },
+    { "pentiamonds", pentiamonds },
+    { "hexiamonds", hexiamonds },
+    { "heptiamonds", heptiamonds },
+};
+
+template <typename P, std::size_t count>
+std::vector<std::string> names_of(const NamedSet<P> (&sets)[count])
+{
+    std::vector<std::string> names;
+    for (const NamedSet<P>& set : sets)
+        names.emplace_back(set.name);
+    return names;
+}
+
+template <typename P, std::size_t count>
+std::optional<std::vector<NamedPiece<P>>> find(
+    const NamedSet<P> (&sets)[count], std::string_view name)
+{
+    for (const NamedSet<P>& set : sets)
+        if (name == set.name)
+            return set.make();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> square_set_names() { return names_of(square_sets); }
+
+std::optional<std::vector<NamedPiece<SquarePiece>>> named_square_set(std::string_view name)
+{
+    return find(square_sets, name);
+}
+
+std::vector<std::string> triangle_set_names() { return names_of(triangle_sets); }
+
+std::optional<std::vector<NamedPiece<TrianglePiece>>> named_triangle_set(std::string_view name)
+{
+    return find(triangle_sets, name);
+}
+
+} // namespace tazu

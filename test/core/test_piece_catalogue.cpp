@@ -1,0 +1,212 @@
+// The classic named sets against the enumeration and against the facts puzzle books state.
+#include "piecesets.h"
+#include "test_support.h"
+
+#include <QTest>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using tazu::Freedom;
+using tazu::NamedPiece;
+using tazu::SquarePiece;
+using tazu::TrianglePiece;
+
+class TestPieceCatalogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void square_sets_data();
+    void square_sets();
+    void triangle_sets_data();
+    void triangle_sets();
+    void hexominoes_follow_generate_set();
+    void hexiamond_letters();
+    void unknown_names();
+};
+
+namespace {
+
+// Names joined with spaces, in the set's order.
+template <typename P> std::string names(const std::vector<NamedPiece<P>>& set)
+{
+    std::string joined;
+    for (const NamedPiece<P>& named : set)
+        joined += (joined.empty() ? "" : " ") + named.name;
+    return joined;
+}
+
+// The set's one-sided pieces: each piece once, or twice when it differs from its mirror image.
+template <typename P> int one_sided_count(const std::vector<NamedPiece<P>>& set)
+{
+    int count = 0;
+    for (const NamedPiece<P>& named : set)
+        count += int(named.piece.orientations(Freedom::one_sided).size())
+                == named.piece.orientation_count()
+            ? 1
+            : 2;
+    return count;
+}
+
+// The names of the pieces that equal their mirror image.
+template <typename P> std::string mirror_symmetric(const std::vector<NamedPiece<P>>& set)
+{
+    std::string joined;
+    for (const NamedPiece<P>& named : set)
+        if (named.piece.orientations(Freedom::one_sided).size()
+            == std::size_t(named.piece.orientation_count()))
+            joined += (joined.empty() ? "" : " ") + named.name;
+    return joined;
+}
+
+// Every piece of the set has size cells, and the set holds each of generate_set(size) once.
+template <typename P>
+void check_against_generate_set(const std::vector<NamedPiece<P>>& set, unsigned size)
+{
+    const std::vector<P> generated = P::generate_set(size);
+    QCOMPARE(set.size(), generated.size());
+    std::set<std::string> distinct_names;
+    for (const NamedPiece<P>& named : set) {
+        QCOMPARE(named.piece.cell_count(), std::size_t(size));
+        QVERIFY2(distinct_names.insert(named.name).second, named.name.c_str());
+        int matches = 0;
+        for (const P& piece : generated)
+            matches += piece == named.piece ? 1 : 0;
+        QVERIFY2(matches == 1, named.name.c_str());
+    }
+}
+
+} // namespace
+
+void TestPieceCatalogue::square_sets_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("symmetric");
+    QTest::addColumn<int>("one_sided");
+    QTest::addColumn<int>("one_sided");
+
+    QTest::newRow("dominoes") << "dominoes" << 2u << "I"
+                              << "I" << 1;
+    QTest::newRow("trominoes") << "trominoes" << 3u << "I L"
+                               << "I L" << 2;
+    QTest::newRow("tetrominoes") << "tetrominoes" << 4u << "I O T L S"
+                                 << "I O T" << 7;
+    // Golomb's letters; F, L, N, P, Y and Z differ from their mirror images.
+    QTest::newRow("pentominoes") << "pentominoes" << 5u << "F I L N P T U V W X Y Z"
+                                 << "I T U V W X" << 18;
+    QString numbers;
+    for (int i = 1; i <= 35; ++i)
+        numbers += (i > 1 ? " " : "") + QString::number(i);
+    // No list of the symmetric hexominoes to compare with: their one-sided count will do.
+    QTest::newRow("hexominoes") << "hexominoes" << 6u << numbers << QString() << 60;
+}
+
+void TestPieceCatalogue::square_sets()
+{
+    QFETCH(QString, set);
+    QFETCH(unsigned, size);
+    QFETCH(QString, names);
+    QFETCH(QString, symmetric);
+    QFETCH(int, one_sided);
+
+    const auto found = tazu::named_square_set(set.toStdString());
+    QVERIFY(found.has_value());
+    QCOMPARE(QString::fromStdString(::names(*found)), names);
+    check_against_generate_set(*found, size);
+    if (!symmetric.isEmpty())
+        QCOMPARE(QString::fromStdString(mirror_symmetric(*found)), symmetric);
+    QCOMPARE(one_sided_count(*found), one_sided);
+}
+
+void TestPieceCatalogue::triangle_sets_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("symmetric");
+    QTest::addColumn<int>("one_sided");
+    QTest::addColumn<int>("one_sided");
+
+    // The pieces that equal their mirror images, as the literature lists them; one-sided counts
+    // from OEIS A006534.
+    QTest::newRow("triamonds") << "triamonds" << 3u << "I"
+                               << "I" << 1;
+    QTest::newRow("tetriamonds") << "tetriamonds" << 4u << "I C T"
+                                 << "C T" << 4;
+    QTest::newRow("pentiamonds") << "pentiamonds" << 5u << "I C L P"
+                                 << "I C" << 6;
+    QTest::newRow("hexiamonds")
+        << "hexiamonds" << 6u
+        << "bar crook crown sphinx snake yacht chevron signpost lobster hook hexagon butterfly"
+        << "crown chevron lobster hexagon butterfly" << 19;
+    QTest::newRow("heptiamonds") << "heptiamonds" << 7u
+                                 << "A B C D E F G H I J L M N P Q R S T U V W X Y Z"
+                                 << "C D I M V" << 43;
+}
+
+void TestPieceCatalogue::triangle_sets()
+{
+    QFETCH(QString, set);
+    QFETCH(unsigned, size);
+    QFETCH(QString, names);
+    QFETCH(QString, symmetric);
+    QFETCH(int, one_sided);
+
+    const auto found = tazu::named_triangle_set(set.toStdString());
+    QVERIFY(found.has_value());
+    QCOMPARE(QString::fromStdString(::names(*found)), names);
+    check_against_generate_set(*found, size);
+    QCOMPARE(QString::fromStdString(mirror_symmetric(*found)), symmetric);
+    QCOMPARE(one_sided_count(*found), one_sided);
+}
+
+void TestPieceCatalogue::hexominoes_follow_generate_set()
+{
+    // Numbered in the order of generate_set(6), and drawn in the orientation it gives.
+    const std::vector<NamedPiece<SquarePiece>> named = tazu::hexominoes();
+    const std::vector<SquarePiece> generated = SquarePiece::generate_set(6);
+    QCOMPARE(named.size(), generated.size());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        QCOMPARE(named[i].name, std::to_string(i + 1));
+        QCOMPARE(named[i].piece.index_list(), generated[i].index_list());
+    }
+}
+
+void TestPieceCatalogue::hexiamond_letters()
+{
+    std::string letters;
+    for (const NamedPiece<TrianglePiece>& named : tazu::hexiamonds())
+        letters += named.alias;
+    QCOMPARE(letters, std::string("IJEPSFCHVGOX"));
+
+    // A few shapes every book draws alike: the hexagon is fully symmetric, the butterfly has a
+    // half turn and two mirrors, the bar a half turn only.
+    const auto hexiamonds = tazu::hexiamonds();
+    QCOMPARE(hexiamonds[10].piece.orientation_count(), 1);
+    QCOMPARE(hexiamonds[11].piece.orientation_count(), 3);
+    QCOMPARE(hexiamonds[0].piece.orientation_count(), 6);
+    for (const NamedPiece<SquarePiece>& named : tazu::pentominoes())
+        QVERIFY(named.alias.empty());
+}
+
+void TestPieceCatalogue::unknown_names()
+{
+    QCOMPARE(tazu::square_set_names(),
+        std::vector<std::string>(
+            { "dominoes", "trominoes", "tetrominoes", "pentominoes", "hexominoes" }));
+    QCOMPARE(tazu::triangle_set_names(),
+        std::vector<std::string>(
+            { "triamonds", "tetriamonds", "pentiamonds", "hexiamonds", "heptiamonds" }));
+    for (const std::string& name : tazu::square_set_names())
+        QVERIFY(!tazu::named_triangle_set(name));
+    for (const std::string& name : tazu::triangle_set_names())
+        QVERIFY(!tazu::named_square_set(name));
+    for (const char* name : { "", "Pentominoes", "pentomino", "pentominoes ", "octominoes" })
+        QVERIFY2(!tazu::named_square_set(name), name);
+}
+
+QTEST_APPLESS_MAIN(TestPieceCatalogue)
+#include "test_piece_catalogue.moc"
