@@ -1,5 +1,6 @@
 #include "trianglegridboard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept> // std::invalid_argument, std::length_error
@@ -12,18 +13,21 @@ namespace {
 bool points_up(std::int64_t x, std::int64_t y) { return ((x ^ y) & 1) == 0; }
 
 // The rows of a named shape: row y holds the triangles first(y) ... last(y).
-template <typename First, typename Last>
-IndexSet rows_of(const char* function, std::int64_t rows, First first, Last last)
+template <typename First, typename Last> IndexSet rows_of(std::int64_t rows, First first, Last last)
 {
-    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (rows - 1 > limit || last(rows - 1) > limit || last(0) > limit)
-        throw std::length_error(std::string("tazu::TriangleGridBoard::") + function
-            + ": the shape reaches past x or y = " + std::to_string(limit));
     IndexSet cells;
     for (std::int64_t y = 0; y < rows; ++y)
         for (std::int64_t x = first(y); x <= last(y); ++x)
             cells.emplace(std::int32_t(x), std::int32_t(y));
     return cells;
+}
+
+// Sizes are checked one at a time first, so that the product cannot overflow.
+void require_at_most(const char* function, std::uint64_t size, std::uint64_t triangles)
+{
+    if (size > TriangleGridBoard::max_named_cells || triangles > TriangleGridBoard::max_named_cells)
+        throw std::length_error(std::string("tazu::TriangleGridBoard::") + function + ": more than "
+            + std::to_string(TriangleGridBoard::max_named_cells) + " triangles");
 }
 
 void require_positive(const char* function, const char* name, unsigned value)
@@ -52,29 +56,31 @@ TriangleGridBoard TriangleGridBoard::parallelogram(unsigned columns, unsigned ro
 {
     require_positive("parallelogram", "columns", columns);
     require_positive("parallelogram", "rows", rows);
+    require_at_most("parallelogram", std::max(columns, rows), 2 * std::uint64_t(columns) * rows);
     const std::int64_t width = 2 * std::int64_t(columns);
     return TriangleGridBoard(rows_of(
-        "parallelogram", rows, [](std::int64_t y) { return y + 1; },
-        [width](std::int64_t y) { return y + width; }));
+        rows, [](std::int64_t y) { return y + 1; }, [width](std::int64_t y) { return y + width; }));
 }
 
 TriangleGridBoard TriangleGridBoard::hexagon(unsigned side)
 {
     require_positive("hexagon", "side", side);
+    require_at_most("hexagon", side, 6 * std::uint64_t(side) * side);
     const std::int64_t s = side;
     const std::int64_t a = (s - 1) % 2;
     return TriangleGridBoard(rows_of(
-        "hexagon", 2 * s, [=](std::int64_t y) { return y < s ? a + s - 1 - y : a + y - s; },
+        2 * s, [=](std::int64_t y) { return y < s ? a + s - 1 - y : a + y - s; },
         [=](std::int64_t y) { return y < s ? a + 3 * s - 1 + y : a + 5 * s - 2 - y; }));
 }
 
 TriangleGridBoard TriangleGridBoard::triangle(unsigned side)
 {
     require_positive("triangle", "side", side);
+    require_at_most("triangle", side, std::uint64_t(side) * side);
     const std::int64_t s = side;
     const std::int64_t a = (s - 1) % 2;
     return TriangleGridBoard(rows_of(
-        "triangle", s, [=](std::int64_t y) { return a + s - 1 - y; },
+        s, [=](std::int64_t y) { return a + s - 1 - y; },
         [=](std::int64_t y) { return a + s - 1 + y; }));
 }
 

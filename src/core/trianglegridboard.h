@@ -18,6 +18,10 @@ namespace tazu {
 /// unchanged from their drawing (drawing.h). Below, a = (side - 1) % 2.
 class TAZUCORE_EXPORT TriangleGridBoard : public Board {
 public:
+    /// The most triangles a named shape may have (about 0.8 GB as an IndexSet); puzzle boards
+    /// have a few hundred.
+    static constexpr std::size_t max_named_cells = std::size_t(1) << 24;
+
     /// The board of exactly these triangles. Throws std::invalid_argument unless cells is
     /// non-empty and every z is 0.
     explicit TriangleGridBoard(const IndexSet& cells);
@@ -25,8 +29,8 @@ public:
     /// rows y = 0 ... rows - 1, row y holding the 2 * columns triangles x = y + 1 ... y + 2 *
     /// columns: each row starts with a down triangle and ends with an up one, so both slanted
     /// sides are straight. parallelogram(6, 6) is the 72-triangle rhombus of hexiamond puzzles.
-    /// Throws std::invalid_argument when columns or rows is 0, std::length_error when a
-    /// coordinate would pass INT32_MAX.
+    /// Throws std::invalid_argument when columns or rows is 0, std::length_error above
+    /// max_named_cells triangles.
     static TriangleGridBoard parallelogram(unsigned columns, unsigned rows);
     /// A regular hexagon of `side` triangles along each side (6 * side * side triangles), its
     /// top and bottom sides horizontal: rows y = 0 ... 2 * side - 1. Row y < side holds the
@@ -34,14 +38,14 @@ public:
     /// ending with an up one; row y >= side, its mirror image, holds x = a + y - side ...
     /// a + 5 * side - 2 - y, starting and ending with a down one.
     /// hexagon(1) is the hexiamond hexagon: (a + 0 ... a + 2, 0), (a + 0 ... a + 2, 1) with a = 0.
-    /// Throws std::invalid_argument when side is 0, std::length_error when a coordinate would
-    /// pass INT32_MAX.
+    /// Throws std::invalid_argument when side is 0, std::length_error above max_named_cells
+    /// triangles.
     static TriangleGridBoard hexagon(unsigned side);
     /// A triangle pointing up, `side` triangles along each side (side * side triangles), its
     /// base horizontal: rows y = 0 ... side - 1, row y holding the 2 * y + 1 triangles
     /// x = a + side - 1 - y ... a + side - 1 + y, up ones at both ends; the apex is the up
     /// triangle (a + side - 1, 0). Throws std::invalid_argument when side is 0,
-    /// std::length_error when a coordinate would pass INT32_MAX.
+    /// std::length_error above max_named_cells triangles.
     static TriangleGridBoard triangle(unsigned side);
 
     IndexSet vertex_neighbors(const Index& cell) const override;

@@ -42,6 +42,7 @@ private slots:
     void square_board_from_cells();
     void rejects_data();
     void rejects();
+    void rejects_huge_shapes();
 };
 
 namespace {
@@ -430,6 +431,23 @@ void TestBoards::rejects()
     QFETCH(Make, make);
     QFETCH(QString, message);
     TAZU_EXPECT_THROW(make(), std::invalid_argument, message.toStdString());
+}
+
+void TestBoards::rejects_huge_shapes()
+{
+    // At most 2^24 triangles, just past it here; the largest sizes' products overflow 64 bits.
+    TAZU_EXPECT_THROW(TriangleGridBoard::parallelogram(4096, 2049), std::length_error,
+        "tazu::TriangleGridBoard::parallelogram: more than 16777216 triangles");
+    TAZU_EXPECT_THROW(TriangleGridBoard::parallelogram(UINT_MAX, UINT_MAX), std::length_error,
+        "parallelogram: more than");
+    TAZU_EXPECT_THROW(TriangleGridBoard::parallelogram(1u << 24, 1), std::length_error,
+        "parallelogram: more than");
+    TAZU_EXPECT_THROW(TriangleGridBoard::hexagon(1673), std::length_error, "hexagon: more than");
+    TAZU_EXPECT_THROW(
+        TriangleGridBoard::hexagon(UINT_MAX), std::length_error, "hexagon: more than");
+    TAZU_EXPECT_THROW(TriangleGridBoard::triangle(4097), std::length_error, "triangle: more than");
+    TAZU_EXPECT_THROW(
+        TriangleGridBoard::triangle(UINT_MAX), std::length_error, "triangle: more than");
 }
 
 QTEST_APPLESS_MAIN(TestBoards)
