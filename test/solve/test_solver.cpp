@@ -276,14 +276,8 @@ std::map<QString, Case> small_cases()
     return cases;
 }
 
-bool slow_tests_enabled()
-{
-#ifdef NDEBUG
-    return true;
-#else
-    return qEnvironmentVariableIsSet("TAZU_SLOW_TESTS");
-#endif
-}
+// The CTest test test_solver_slow (label slow) sets TAZU_SLOW_TESTS.
+bool slow_tests_enabled() { return qEnvironmentVariableIsSet("TAZU_SLOW_TESTS"); }
 
 } // namespace
 
@@ -333,7 +327,7 @@ void TestSolver::publishedCounts()
     QFETCH(qulonglong, expected);
     QFETCH(bool, slow);
     if (slow && !slow_tests_enabled())
-        QSKIP("slow in a debug build: runs in release builds or with TAZU_SLOW_TESTS set");
+        QSKIP("slow: runs in test_solver_slow, or with TAZU_SLOW_TESTS set");
     const Case cases[] = {
         pentominoes(rectangle(10, 6)),
         pentominoes(rectangle(12, 5)),
