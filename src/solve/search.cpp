@@ -226,8 +226,9 @@ private:
         load_window(cell, window);
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
         const std::uint32_t stride = words() + 2;
-        const std::uint64_t* neighbours = &m_model.neighbours_ahead[std::size_t(cell) * 64];
         const bool prune = m_model.prune_isolated;
+        const std::uint64_t* neighbours
+            = prune ? m_model.neighbours_ahead.data() + std::size_t(cell) * 64 : nullptr;
         const std::uint64_t* const first
             = m_model.candidates.data() + std::size_t(m_model.candidate_begin[slot]) * stride;
         const std::uint32_t count

@@ -547,10 +547,13 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     for (std::uint32_t group = 0; group < model.group_count; ++group)
         if (model.first_of_group[group + 1] > model.first_of_group[group])
             smallest = std::min(smallest, input.pieces[group].cells.size());
-    model.prune_isolated = smallest >= 2;
-    model.neighbours_ahead.assign(std::size_t(n) * 64, 0);
-    std::vector<char> inside(std::size_t(n) * 64, 0); // every neighbour within the 64 cells
-    for (std::uint32_t cell = 0; cell < n; ++cell)
+    // The table takes 512 bytes a cell: on huge boards the search goes without it.
+    constexpr std::uint32_t max_pruned_cells = 1u << 15;
+    model.prune_isolated = smallest >= 2 && n <= max_pruned_cells;
+    const std::size_t table = model.prune_isolated ? std::size_t(n) * 64 : 0;
+    model.neighbours_ahead.assign(table, 0);
+    std::vector<char> inside(table, 0); // every neighbour within the 64 cells
+    for (std::uint32_t cell = 0; cell < n && model.prune_isolated; ++cell)
         for (std::uint32_t i = 0; i < 64 && cell + i < n; ++i) {
             bool within = true;
             for (std::uint32_t next : neighbours[cell + i]) {
@@ -562,7 +565,9 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
             }
             inside[std::size_t(cell) * 64 + i] = within ? 1 : 0;
         }
-    const auto adjacent_of = [&](std::uint32_t p) {
+    const auto adjacent_of = [&](std::uint32_t p) -> std::uint64_t {
+        if (!model.prune_isolated)
+            return 0;
         const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
         std::uint64_t adjacent = 0;
         for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)

@@ -237,6 +237,8 @@ std::map<QString, Case> small_cases()
         = { square_board("####\n#..#\n#..#\n####"), { domino }, {}, { 6 } };
     cases["L trominoes 4x4 minus a corner"]
         = { rectangle(4, 4, { { 0, 0 } }), { l_tromino }, {}, { 5 } };
+    cases["L trominoes and a monomino 4x4"]
+        = { rectangle(4, 4), { l_tromino, SquarePiece(cells_from_text("#")) }, {}, { 5, 1 } };
     cases["L trominoes 5x5 minus the centre"]
         = { rectangle(5, 5, { { 2, 2 } }), { l_tromino }, {}, { 8 } };
     cases["trominoes 3x5 with a hole"] = { rectangle(3, 5, { { 1, 2 }, { 0, 0 }, { 2, 4 } }),
