@@ -13,6 +13,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using End = SearchOutcome::End;
 
+// The number of the lowest set bit; bits must not be 0.
+inline unsigned lowest_bit(std::uint64_t bits) { return unsigned(__builtin_ctzll(bits)); }
+
 // The search runs on the first empty cell (in the model's cell order): it tries each candidate
 // placement whose first cell that is and which overlaps nothing placed. Cells before it are all
 // covered, so a window of the occupied bits from that cell on decides each candidate with one
@@ -204,7 +207,7 @@ private:
             empty = ~m_occupied[word];
         }
         return std::min<std::uint32_t>(
-            std::uint32_t(word * 64 + unsigned(__builtin_ctzll(empty))), m_model.cell_count);
+            std::uint32_t(word * 64 + lowest_bit(empty)), m_model.cell_count);
     }
 
     std::uint32_t pattern(std::uint32_t cell, const std::uint64_t* window) const
@@ -223,8 +226,9 @@ private:
         load_window(cell, window);
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
         const std::uint32_t stride = words() + 2;
-        const std::uint64_t* neighbours = &m_model.neighbours_ahead[std::size_t(cell) * 64];
         const bool prune = m_model.prune_isolated;
+        const std::uint64_t* neighbours
+            = prune ? m_model.neighbours_ahead.data() + std::size_t(cell) * 64 : nullptr;
         const std::uint64_t* const first
             = m_model.candidates.data() + std::size_t(m_model.candidate_begin[slot]) * stride;
         const std::uint32_t count
@@ -243,8 +247,7 @@ private:
                 open |= std::uint64_t(usable) << i;
             }
             for (; open != 0; open &= open - 1) {
-                const std::uint64_t* candidate
-                    = chunk + std::size_t(__builtin_ctzll(open)) * stride;
+                const std::uint64_t* candidate = chunk + std::size_t(lowest_bit(open)) * stride;
                 if (prune && isolates(window[0] | candidate[0], candidate[words()], neighbours))
                     continue;
                 const auto group = std::uint32_t(candidate[words() + 1] >> 32);
@@ -270,7 +273,7 @@ private:
         std::uint64_t covered, std::uint64_t adjacent, const std::uint64_t* neighbours)
     {
         for (std::uint64_t open = adjacent & ~covered; open != 0; open &= open - 1) {
-            const std::uint64_t around = neighbours[__builtin_ctzll(open)];
+            const std::uint64_t around = neighbours[lowest_bit(open)];
             if ((covered & around) == around)
                 return true;
         }
@@ -283,7 +286,7 @@ private:
         for (std::uint32_t i = 0; i < words(); ++i) {
             const std::uint64_t empty = ~(window[i] | mask[i]);
             if (empty != 0)
-                return cell + 64 * i + unsigned(__builtin_ctzll(empty));
+                return cell + 64 * i + lowest_bit(empty);
         }
         return first_empty_from(cell + 64 * words());
     }

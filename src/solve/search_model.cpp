@@ -4,6 +4,8 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace tazu::detail {
@@ -292,12 +294,6 @@ void add_placements(const PuzzleInput& input, const CellNumbers& numbers, Search
     }
 }
 
-std::vector<std::uint32_t> cells_of(const SearchModel& model, std::uint32_t placement)
-{
-    return { model.placement_cells.begin() + model.placement_begin[placement],
-        model.placement_cells.begin() + model.placement_begin[placement + 1] };
-}
-
 // The board symmetries that map the puzzle onto itself, as images of placements. A symmetry
 // may exchange pieces whose placements it exchanges (a piece and its mirror image, one-sided),
 // when they have the same number of copies; pieces with the same placements (the same shape
@@ -336,16 +332,40 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
             class_of[group] = std::uint32_t(found - classes.begin());
         }
     }
-    std::map<std::vector<std::uint32_t>, std::pair<std::uint32_t, std::uint32_t>> lookup;
+    // Placements by the hash of their cells, each as (class, index in its group's placements).
+    const auto hash_of = [](const std::uint32_t* cells, std::size_t count) {
+        std::uint64_t hash = 0xcbf29ce484222325u;
+        for (std::size_t i = 0; i < count; ++i)
+            hash = (hash ^ cells[i]) * 0x100000001b3u;
+        return hash;
+    };
+    std::unordered_multimap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> lookup;
     for (std::uint32_t c = 0; c < classes.size(); ++c) {
         const std::uint32_t group = classes[c].front();
         for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
-             ++p)
-            lookup.emplace(cells_of(model, p), std::make_pair(c, p - model.first_of_group[group]));
+             ++p) {
+            const std::uint32_t* cells = &model.placement_cells[model.placement_begin[p]];
+            lookup.emplace(hash_of(cells, model.placement_begin[p + 1] - model.placement_begin[p]),
+                std::make_pair(c, p - model.first_of_group[group]));
+        }
     }
+    const auto find = [&](const std::vector<std::uint32_t>& cells)
+        -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto [first, last] = lookup.equal_range(hash_of(cells.data(), cells.size()));
+        for (auto entry = first; entry != last; ++entry) {
+            const auto [c, index] = entry->second;
+            const std::uint32_t p = model.first_of_group[classes[c].front()] + index;
+            if (std::equal(cells.begin(), cells.end(),
+                    model.placement_cells.begin() + model.placement_begin[p],
+                    model.placement_cells.begin() + model.placement_begin[p + 1]))
+                return entry->second;
+        }
+        return std::nullopt;
+    };
 
     const std::size_t placements = model.placement_count();
     std::vector<std::uint32_t> image(placements);
+    std::vector<std::uint32_t> cells;
     for (const BoardSymmetry& symmetry : input.symmetries) {
         std::vector<std::uint32_t> permutation(model.cell_count);
         bool on_board = true, identity = true;
@@ -362,15 +382,17 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
             const std::uint32_t group = classes[c].front();
             std::uint32_t target_class = 0;
             for (std::uint32_t i = 0; i < placements_of(group) && maps; ++i) {
-                std::vector<std::uint32_t> cells = cells_of(model, model.first_of_group[group] + i);
-                for (std::uint32_t& cell : cells)
-                    cell = permutation[cell];
+                const std::uint32_t p = model.first_of_group[group] + i;
+                cells.clear();
+                for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1];
+                     ++j)
+                    cells.push_back(permutation[model.placement_cells[j]]);
                 std::sort(cells.begin(), cells.end());
-                const auto found = lookup.find(cells);
-                maps = found != lookup.end() && (i == 0 || found->second.first == target_class);
+                const auto found = find(cells);
+                maps = found && (i == 0 || found->first == target_class);
                 if (!maps)
                     break;
-                target_class = found->second.first;
+                target_class = found->first;
                 const auto& from = classes[c];
                 const auto& to = classes[target_class];
                 maps
@@ -378,7 +400,7 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
                 for (std::size_t member = 0; member < from.size() && maps; ++member) {
                     maps = input.pieces[from[member]].copies == input.pieces[to[member]].copies;
                     image[model.first_of_group[from[member]] + i]
-                        = model.first_of_group[to[member]] + found->second.second;
+                        = model.first_of_group[to[member]] + found->second;
                 }
             }
         }
@@ -504,11 +526,10 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     std::vector<std::vector<std::uint32_t>> ranked(n);
     for (std::uint32_t cell = 0; cell < n; ++cell) {
         std::vector<std::uint32_t> frequency(std::size_t(words) * 64, 0);
-        for (std::uint32_t p : by_cell[cell]) {
-            const std::uint64_t* mask = mask_of(p);
-            for (std::uint32_t offset = 1; offset < words * 64; ++offset)
-                frequency[offset] += covers(mask, offset) ? 1 : 0;
-        }
+        for (std::uint32_t p : by_cell[cell])
+            for (std::uint32_t i = model.placement_begin[p] + 1; i < model.placement_begin[p + 1];
+                 ++i)
+                ++frequency[model.placement_cells[i] - cell];
         std::vector<std::uint32_t> offsets;
         for (std::uint32_t offset = 1; offset < words * 64; ++offset)
             if (frequency[offset] > 0)
@@ -546,10 +567,13 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     for (std::uint32_t group = 0; group < model.group_count; ++group)
         if (model.first_of_group[group + 1] > model.first_of_group[group])
             smallest = std::min(smallest, input.pieces[group].cells.size());
-    model.prune_isolated = smallest >= 2;
-    model.neighbours_ahead.assign(std::size_t(n) * 64, 0);
-    std::vector<char> inside(std::size_t(n) * 64, 0); // every neighbour within the 64 cells
-    for (std::uint32_t cell = 0; cell < n; ++cell)
+    // The table takes 512 bytes a cell: on huge boards the search goes without it.
+    constexpr std::uint32_t max_pruned_cells = 1u << 15;
+    model.prune_isolated = smallest >= 2 && n <= max_pruned_cells;
+    const std::size_t table = model.prune_isolated ? std::size_t(n) * 64 : 0;
+    model.neighbours_ahead.assign(table, 0);
+    std::vector<char> inside(table, 0); // every neighbour within the 64 cells
+    for (std::uint32_t cell = 0; cell < n && model.prune_isolated; ++cell)
         for (std::uint32_t i = 0; i < 64 && cell + i < n; ++i) {
             bool within = true;
             for (std::uint32_t next : neighbours[cell + i]) {
@@ -561,7 +585,9 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
             }
             inside[std::size_t(cell) * 64 + i] = within ? 1 : 0;
         }
-    const auto adjacent_of = [&](std::uint32_t p) {
+    const auto adjacent_of = [&](std::uint32_t p) -> std::uint64_t {
+        if (!model.prune_isolated)
+            return 0;
         const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
         std::uint64_t adjacent = 0;
         for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)

@@ -60,8 +60,9 @@ struct SearchModel {
     /// group << 32 | placement id.
     std::vector<std::uint64_t> candidates;
     /// Whether a cell left empty with all its neighbours covered ends the branch: when no piece
-    /// has a single cell. neighbours_ahead[c * 64 + i]: the neighbours of cell c + i among
-    /// c ... c + 63 (bit j: cell c + j); cells before c are covered whenever c is the first empty.
+    /// has a single cell (and the board is not huge). neighbours_ahead[c * 64 + i]: the neighbours
+    /// of cell c + i among c ... c + 63 (bit j: cell c + j); cells before c are covered whenever c
+    /// is the first empty.
     bool prune_isolated = false;
     std::vector<std::uint64_t> neighbours_ahead;
     /// When a piece is restricted (see restricted_group), the search starts by placing it on

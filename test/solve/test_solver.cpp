@@ -237,6 +237,8 @@ std::map<QString, Case> small_cases()
         = { square_board("####\n#..#\n#..#\n####"), { domino }, {}, { 6 } };
     cases["L trominoes 4x4 minus a corner"]
         = { rectangle(4, 4, { { 0, 0 } }), { l_tromino }, {}, { 5 } };
+    cases["L trominoes and a monomino 4x4"]
+        = { rectangle(4, 4), { l_tromino, SquarePiece(cells_from_text("#")) }, {}, { 5, 1 } };
     cases["L trominoes 5x5 minus the centre"]
         = { rectangle(5, 5, { { 2, 2 } }), { l_tromino }, {}, { 8 } };
     cases["trominoes 3x5 with a hole"] = { rectangle(3, 5, { { 1, 2 }, { 0, 0 }, { 2, 4 } }),
@@ -276,14 +278,8 @@ std::map<QString, Case> small_cases()
     return cases;
 }
 
-bool slow_tests_enabled()
-{
-#ifdef NDEBUG
-    return true;
-#else
-    return qEnvironmentVariableIsSet("TAZU_SLOW_TESTS");
-#endif
-}
+// The CTest test test_solver_slow (label slow) sets TAZU_SLOW_TESTS.
+bool slow_tests_enabled() { return qEnvironmentVariableIsSet("TAZU_SLOW_TESTS"); }
 
 } // namespace
 
@@ -333,7 +329,7 @@ void TestSolver::publishedCounts()
     QFETCH(qulonglong, expected);
     QFETCH(bool, slow);
     if (slow && !slow_tests_enabled())
-        QSKIP("slow in a debug build: runs in release builds or with TAZU_SLOW_TESTS set");
+        QSKIP("slow: runs in test_solver_slow, or with TAZU_SLOW_TESTS set");
     const Case cases[] = {
         pentominoes(rectangle(10, 6)),
         pentominoes(rectangle(12, 5)),
