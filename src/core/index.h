@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <set>
 
 namespace tazu {

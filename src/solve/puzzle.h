@@ -31,7 +31,7 @@ using Solution = std::vector<Placement>;
 /// What a running search reports to a progress callback.
 struct Progress {
     std::uint64_t solutions;
-    std::uint64_t nodes;
+    std::uint64_t nodes; ///< placements made so far: the nodes of the search tree
     std::chrono::duration<double> elapsed;
     double fraction_done; ///< an estimate in [0, 1]
 };
@@ -69,14 +69,15 @@ public:
     /// Whether solutions that are images of each other under a symmetry of the board count
     /// once (the default) or every placement counts (raw).
     Puzzle& set_up_to_symmetry(bool on);
-    /// Worker threads; 0 (the default) means one per core.
+    /// Worker threads; 0 (the default) means one per core. Counts do not depend on it.
     Puzzle& set_threads(unsigned threads);
     /// Restricts the search to part `index` (0 <= index < count) of `count` disjoint parts,
     /// chosen deterministically, whose union is the whole search.
     Puzzle& set_part(unsigned index, unsigned count);
     /// Stops after this many solutions; 0 (the default) means no limit.
     Puzzle& set_limit(std::uint64_t solutions);
-    /// Called from the search, at most a few times a second; returning false cancels it.
+    /// Called from the search, at most a few times a second (every 0.25 s), on the thread that
+    /// runs count() or solve(); returning false cancels it.
     Puzzle& set_progress(std::function<bool(const Progress&)> callback);
 
     /// Why the puzzle has no solution, when a check before the search proves it; else empty.
@@ -85,7 +86,8 @@ public:
     /// The number of solutions (see set_up_to_symmetry). last_result() tells how it ended.
     std::uint64_t count();
     /// Calls visitor with each solution until it returns false or the search ends. Up to
-    /// symmetry, one solution of each class is visited.
+    /// symmetry, one solution of each class is visited. The visitor runs on the search's
+    /// threads, one call at a time; an exception from it ends the search and is rethrown here.
     SearchResult solve(const std::function<bool(const Solution&)>& visitor);
     /// The first solution found, if any.
     std::optional<Solution> first();

@@ -52,6 +52,7 @@ function(build_and_run_consumer name)
     message(STATUS "${configure_output}")
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/${name})
     run(${WORK_DIR}/${name}/consumer)
+    run(${WORK_DIR}/${name}/solve)
 endfunction()
 
 # A copy of the installation whose package says it is version <version>.
@@ -96,6 +97,9 @@ elseif(CHECK STREQUAL "pkg_config")
         ${CONSUMER_DIR}/main.cpp ${flags} -Wl,-rpath,${libdir}
         -o ${WORK_DIR}/pkg-config/consumer)
     run(${WORK_DIR}/pkg-config/consumer)
+    run(${CXX_COMPILER} -std=c++17 ${compiler_flags} ${CONSUMER_DIR}/solve.cpp ${flags}
+        -Wl,-rpath,${libdir} -o ${WORK_DIR}/pkg-config/solve)
+    run(${WORK_DIR}/pkg-config/solve)
 
 elseif(CHECK STREQUAL "version_rule")
     math(EXPR next_minor "${minor} + 1")

@@ -1,0 +1,35 @@
+#pragma once
+
+// The library's catalogue of named piece sets and its text drawings, as the command uses them.
+
+#include "grid.h"
+#include "index.h"
+#include "inputs.h"
+#include "piece.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tazu::cli {
+
+/// The names of the catalogue's sets, in the catalogue's order.
+std::vector<std::string> catalogue_set_names();
+/// The grid of a catalogue set; none for a name that is not one.
+std::optional<Grid> catalogue_grid(const std::string& set_name);
+/// The pieces of a catalogue set, one copy each; none for a name that is not one.
+std::optional<std::vector<NamedShape>> catalogue_set(const std::string& set_name);
+/// The pieces of the catalogue set of pieces of `size` cells on grid; empty when there is none.
+std::vector<NamedShape> catalogue_pieces_of_size(Grid grid, unsigned size);
+/// The piece among named that cells is an orientation of, with cells as its cells: its name
+/// and alias, each with "'" after it for a mirror image where mirror images count apart (freedom
+/// one-sided or fixed); none if no piece.
+std::optional<NamedShape> catalogue_name(
+    Grid grid, const std::vector<NamedShape>& named, const IndexSet& cells, Freedom freedom);
+
+/// The cells of a text drawing (the library's format); first_line is the drawing's first line
+/// in its file, from 0, so that errors name the file's line. Throws std::invalid_argument with
+/// the line and column of a character it cannot read.
+IndexSet cells_of_drawing(const std::string& drawing, std::size_t first_line);
+
+} // namespace tazu::cli

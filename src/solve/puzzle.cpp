@@ -1,0 +1,220 @@
+#include "puzzle.h"
+
+#include "search.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace tazu {
+
+namespace {
+
+const char* grid_name(Grid grid) { return grid == Grid::square ? "square" : "triangle"; }
+
+SearchResult::End end_of(detail::SearchOutcome::End end)
+{
+    switch (end) {
+    case detail::SearchOutcome::End::limit:
+        return SearchResult::End::limit;
+    case detail::SearchOutcome::End::stopped:
+        return SearchResult::End::stopped;
+    case detail::SearchOutcome::End::cancelled:
+        return SearchResult::End::cancelled;
+    case detail::SearchOutcome::End::complete:
+        break;
+    }
+    return SearchResult::End::complete;
+}
+
+} // namespace
+
+struct Puzzle::Impl {
+    detail::PuzzleInput input;
+    unsigned threads = 0;
+    unsigned part_index = 0;
+    unsigned part_count = 1;
+    std::uint64_t limit = 0;
+    std::function<bool(const Progress&)> progress;
+    SearchResult last;
+    std::atomic<bool> cancel_requested { false };
+    // Built on first use, dropped when the pieces or the rules change.
+    mutable std::optional<detail::SearchModel> model;
+
+    const detail::SearchModel& search_model() const
+    {
+        if (!model)
+            model = detail::build_search_model(input);
+        return *model;
+    }
+
+    std::size_t add(const Piece& piece, unsigned copies)
+    {
+        if (piece.grid() != input.grid)
+            throw std::invalid_argument(std::string("tazu::Puzzle::add: a piece of the ")
+                + grid_name(piece.grid()) + " grid on a board of the " + grid_name(input.grid)
+                + " grid");
+        if (piece.cell_count() > input.board.size())
+            throw std::invalid_argument("tazu::Puzzle::add: a piece of "
+                + std::to_string(piece.cell_count()) + " cells on a board of "
+                + std::to_string(input.board.size()));
+        if (copies == 0)
+            throw std::invalid_argument("tazu::Puzzle::add: zero copies of a piece");
+        input.pieces.push_back({ piece.index_list(), copies });
+        model.reset();
+        return input.pieces.size() - 1;
+    }
+
+    Solution solution(const std::uint32_t* placements, std::size_t count) const
+    {
+        const detail::SearchModel& m = *model;
+        std::vector<std::uint32_t> sorted(placements, placements + count);
+        // By piece, then by first cell in the search order, which numbers the copies.
+        std::sort(sorted.begin(), sorted.end());
+        Solution result;
+        result.reserve(count);
+        for (std::uint32_t p : sorted) {
+            const std::uint32_t group = m.placement_group[p];
+            const unsigned copy
+                = !result.empty() && result.back().piece == group ? result.back().copy + 1 : 0;
+            IndexSet cells;
+            for (std::uint32_t i = m.placement_begin[p]; i < m.placement_begin[p + 1]; ++i)
+                cells.insert(m.cells[m.placement_cells[i]]);
+            result.push_back(Placement { group, copy, std::move(cells) });
+        }
+        return result;
+    }
+
+    SearchResult run(const std::function<bool(const Solution&)>* visitor, std::uint64_t limit_now)
+    {
+        cancel_requested.store(false);
+        const detail::SearchModel& m = search_model();
+        last = SearchResult {};
+        if (m.impossibility) {
+            last.end = SearchResult::End::impossible;
+            return last;
+        }
+        detail::SearchSettings settings;
+        settings.threads
+            = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+        settings.part_index = part_index;
+        settings.part_count = part_count;
+        settings.limit = limit_now;
+        settings.cancel = &cancel_requested;
+        if (visitor)
+            settings.visitor = [this, visitor](const std::uint32_t* placements, std::size_t count) {
+                return (*visitor)(solution(placements, count));
+            };
+        if (progress)
+            settings.progress = [this](const detail::SearchProgress& p) {
+                return progress(Progress { p.solutions, p.nodes, p.elapsed, p.fraction_done });
+            };
+        const detail::SearchOutcome outcome = detail::run_search(m, settings);
+        last.solutions = outcome.solutions;
+        last.nodes = outcome.nodes;
+        last.end = end_of(outcome.end);
+        last.elapsed = outcome.elapsed;
+        return last;
+    }
+};
+
+Puzzle::Puzzle(const Board& board)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->input.grid = board.grid();
+    m_impl->input.board = board.cells();
+    m_impl->input.symmetries = board.symmetries();
+}
+
+Puzzle::~Puzzle() = default;
+Puzzle::Puzzle(Puzzle&&) noexcept = default;
+Puzzle& Puzzle::operator=(Puzzle&&) noexcept = default;
+
+std::size_t Puzzle::add(const SquarePiece& piece, unsigned copies)
+{
+    return m_impl->add(piece, copies);
+}
+
+std::size_t Puzzle::add(const TrianglePiece& piece, unsigned copies)
+{
+    return m_impl->add(piece, copies);
+}
+
+Puzzle& Puzzle::set_freedom(Freedom freedom)
+{
+    m_impl->input.freedom = freedom;
+    m_impl->model.reset();
+    return *this;
+}
+
+Puzzle& Puzzle::set_leftover(bool allowed)
+{
+    m_impl->input.leftover = allowed;
+    m_impl->model.reset();
+    return *this;
+}
+
+Puzzle& Puzzle::set_up_to_symmetry(bool on)
+{
+    m_impl->input.up_to_symmetry = on;
+    m_impl->model.reset();
+    return *this;
+}
+
+Puzzle& Puzzle::set_threads(unsigned threads)
+{
+    m_impl->threads = threads;
+    return *this;
+}
+
+Puzzle& Puzzle::set_part(unsigned index, unsigned count)
+{
+    if (count == 0 || index >= count)
+        throw std::invalid_argument("tazu::Puzzle::set_part: part " + std::to_string(index) + " of "
+            + std::to_string(count) + " does not exist");
+    m_impl->part_index = index;
+    m_impl->part_count = count;
+    return *this;
+}
+
+Puzzle& Puzzle::set_limit(std::uint64_t solutions)
+{
+    m_impl->limit = solutions;
+    return *this;
+}
+
+Puzzle& Puzzle::set_progress(std::function<bool(const Progress&)> callback)
+{
+    m_impl->progress = std::move(callback);
+    return *this;
+}
+
+std::optional<std::string> Puzzle::impossibility() const
+{
+    return m_impl->search_model().impossibility;
+}
+
+std::uint64_t Puzzle::count() { return m_impl->run(nullptr, m_impl->limit).solutions; }
+
+SearchResult Puzzle::solve(const std::function<bool(const Solution&)>& visitor)
+{
+    return m_impl->run(&visitor, m_impl->limit);
+}
+
+std::optional<Solution> Puzzle::first()
+{
+    std::optional<Solution> found;
+    const std::function<bool(const Solution&)> keep = [&found](const Solution& solution) {
+        found = solution;
+        return true;
+    };
+    m_impl->run(&keep, 1);
+    return found;
+}
+
+const SearchResult& Puzzle::last_result() const noexcept { return m_impl->last; }
+
+void Puzzle::cancel() noexcept { m_impl->cancel_requested.store(true); }
+
+} // namespace tazu

@@ -1,0 +1,538 @@
+#include "search.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace tazu::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using End = SearchOutcome::End;
+
+// The number of the lowest set bit; bits must not be 0.
+inline unsigned lowest_bit(std::uint64_t bits) { return unsigned(__builtin_ctzll(bits)); }
+
+// The search runs on the first empty cell (in the model's cell order): it tries each candidate
+// placement whose first cell that is and which overlaps nothing placed. Cells before it are all
+// covered, so a window of the occupied bits from that cell on decides each candidate with one
+// AND per word, whatever the size of the board.
+
+// What the threads of one search share.
+class Shared {
+public:
+    Shared(const SearchModel& model, const SearchSettings& settings)
+        : model(model)
+        , settings(settings)
+        , counts_centrally(settings.visitor || settings.limit != 0)
+    {
+    }
+
+    void halt(End reason)
+    {
+        int expected = int(End::complete);
+        m_end.compare_exchange_strong(expected, int(reason));
+        stop.store(true, std::memory_order_relaxed);
+    }
+
+    bool should_stop()
+    {
+        if (settings.cancel && settings.cancel->load(std::memory_order_relaxed))
+            halt(End::cancelled);
+        return stop.load(std::memory_order_relaxed);
+    }
+
+    // A solution found while counting centrally; false stops the search.
+    bool report(const std::uint32_t* placements, std::size_t count)
+    {
+        const std::lock_guard<std::mutex> lock(m_report_mutex);
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        solutions.fetch_add(1, std::memory_order_relaxed);
+        ++m_reported;
+        if (settings.visitor && !settings.visitor(placements, count)) {
+            halt(End::stopped);
+            return false;
+        }
+        if (settings.limit != 0 && m_reported >= settings.limit) {
+            halt(End::limit);
+            return false;
+        }
+        return true;
+    }
+
+    End end() const { return End(m_end.load()); }
+
+    const SearchModel& model;
+    const SearchSettings& settings;
+    const bool counts_centrally;
+    std::atomic<bool> stop { false };
+    std::atomic<std::uint64_t> solutions { 0 };
+    std::atomic<std::uint64_t> nodes { 0 };
+    std::atomic<std::size_t> next_subtree { 0 };
+    std::atomic<std::size_t> finished_subtrees { 0 };
+
+private:
+    std::atomic<int> m_end { int(End::complete) };
+    std::mutex m_report_mutex;
+    std::uint64_t m_reported = 0;
+};
+
+// One thread's search state. K is the number of words of a candidate's mask, 0 when it is only
+// known at run time. Everything is allocated in the constructor: nothing per node.
+template <int K> class Searcher {
+public:
+    Searcher(const SearchModel& model, Shared* shared)
+        : m_model(model)
+        , m_shared(shared)
+        , m_words(model.window_words)
+        , m_patterns(model.pattern_count())
+        , m_restricted(model.restricted_group ? std::uint32_t(*model.restricted_group) : ~0u)
+        , m_occupied((model.cell_count + 63) / 64 + m_words + 1)
+        , m_remaining(model.group_count)
+        , m_path(model.max_depth() + 1)
+        , m_sorted(m_path.size())
+        , m_image(m_path.size())
+        , m_windows(K == 0 ? std::size_t(m_path.size() + 1) * m_words : 0)
+    {
+        reset();
+    }
+
+    void reset()
+    {
+        const std::uint32_t n = m_model.cell_count;
+        std::fill(m_occupied.begin(), m_occupied.end(), ~std::uint64_t(0));
+        for (std::uint32_t word = 0; word < (n + 63) / 64; ++word)
+            m_occupied[word] = n - 64 * word >= 64 ? 0 : ~std::uint64_t(0) << (n - 64 * word);
+        std::copy(m_model.copies.begin(), m_model.copies.end(), m_remaining.begin());
+        m_depth = 0;
+        m_first_empty = first_empty_from(0);
+        m_check = m_model.check_every_solution ? 0 : SearchModel::no_check;
+    }
+
+    bool full() const { return m_first_empty >= m_model.cell_count; }
+
+    // Places a placement that fits in the current state.
+    void apply(std::uint32_t p)
+    {
+        const std::uint32_t group = m_model.placement_group[p];
+        for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1]; ++i)
+            m_occupied[m_model.placement_cells[i] / 64] |= std::uint64_t(1)
+                << (m_model.placement_cells[i] % 64);
+        --m_remaining[group];
+        m_path[m_depth++] = p;
+        if (group == m_restricted)
+            m_check = m_model.stabilizer_of[p];
+        m_first_empty = first_empty_from(0);
+    }
+
+    // The placements that fit in the current state, in the order the search tries them.
+    void children(std::vector<std::uint32_t>& out) const
+    {
+        out.clear();
+        if (full())
+            return;
+        if (m_depth == 0 && !m_model.root_placements.empty()) {
+            out = m_model.root_placements;
+            return;
+        }
+        std::uint64_t window_words[K == 0 ? 1 : K];
+        std::vector<std::uint64_t> dynamic_words(K == 0 ? words() : 0);
+        std::uint64_t* window = K == 0 ? dynamic_words.data() : window_words;
+        load_window(m_first_empty, window);
+        const std::size_t slot = std::size_t(m_first_empty) * m_patterns; // pattern 0: all
+        const std::uint32_t stride = words() + 2;
+        for (std::uint32_t c = m_model.candidate_begin[slot]; c < m_model.candidate_begin[slot + 1];
+             ++c) {
+            const std::uint64_t* candidate = &m_model.candidates[std::size_t(c) * stride];
+            if (m_remaining[candidate[words() + 1] >> 32] != 0 && fits(window, candidate))
+                out.push_back(std::uint32_t(candidate[words() + 1]));
+        }
+    }
+
+    // Searches below the current state; false when the search is to stop.
+    bool finish()
+    {
+        m_countdown = checkpoint_interval;
+        const bool go = full() ? leaf(m_depth) : search(m_first_empty, m_depth);
+        flush();
+        return go;
+    }
+
+    std::uint64_t solutions() const { return m_solutions; }
+
+private:
+    static constexpr std::uint32_t checkpoint_interval = 1u << 14;
+
+    std::uint32_t words() const { return K == 0 ? m_words : std::uint32_t(K); }
+
+    void load_window(std::uint32_t cell, std::uint64_t* window) const
+    {
+        const std::uint32_t word = cell / 64, bit = cell % 64;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            window[i] = bit == 0
+                ? m_occupied[word + i]
+                : (m_occupied[word + i] >> bit) | (m_occupied[word + i + 1] << (64 - bit));
+    }
+
+    bool fits(const std::uint64_t* window, const std::uint64_t* mask) const
+    {
+        std::uint64_t overlap = 0;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            overlap |= window[i] & mask[i];
+        return overlap == 0;
+    }
+
+    void toggle(std::uint32_t cell, const std::uint64_t* mask)
+    {
+        const std::uint32_t word = cell / 64, bit = cell % 64;
+        for (std::uint32_t i = 0; i < words(); ++i) {
+            m_occupied[word + i] ^= mask[i] << bit;
+            if (bit != 0)
+                m_occupied[word + i + 1] ^= mask[i] >> (64 - bit);
+        }
+    }
+
+    // The first empty cell from cell on; cell_count when there is none.
+    std::uint32_t first_empty_from(std::uint32_t cell) const
+    {
+        std::size_t word = cell / 64;
+        std::uint64_t empty = ~m_occupied[word] & (~std::uint64_t(0) << (cell % 64));
+        while (empty == 0) {
+            if (++word == m_occupied.size())
+                return m_model.cell_count;
+            empty = ~m_occupied[word];
+        }
+        return std::min<std::uint32_t>(
+            std::uint32_t(word * 64 + lowest_bit(empty)), m_model.cell_count);
+    }
+
+    std::uint32_t pattern(std::uint32_t cell, const std::uint64_t* window) const
+    {
+        const std::uint32_t* keys = &m_model.key_offsets[std::size_t(cell) * m_model.key_bits];
+        std::uint32_t result = 0;
+        for (std::uint32_t j = 0; j < m_model.key_bits; ++j)
+            result |= std::uint32_t(window[keys[j] / 64] >> (keys[j] % 64) & 1) << j;
+        return result;
+    }
+
+    bool search(std::uint32_t cell, std::uint32_t depth)
+    {
+        std::uint64_t window_words[K == 0 ? 1 : K];
+        std::uint64_t* window = K == 0 ? &m_windows[std::size_t(depth) * words()] : window_words;
+        load_window(cell, window);
+        const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
+        const std::uint32_t stride = words() + 2;
+        const bool prune = m_model.prune_isolated;
+        const std::uint64_t* neighbours
+            = prune ? m_model.neighbours_ahead.data() + std::size_t(cell) * 64 : nullptr;
+        const std::uint64_t* const first
+            = m_model.candidates.data() + std::size_t(m_model.candidate_begin[slot]) * stride;
+        const std::uint32_t count
+            = m_model.candidate_begin[slot + 1] - m_model.candidate_begin[slot];
+        unsigned* const remaining = m_remaining.data();
+        // Which candidates fit, decided for up to 64 at a time without a branch each: the tests
+        // fail in no pattern a branch predictor could learn.
+        for (std::uint32_t base = 0; base < count; base += 64) {
+            const std::uint64_t* const chunk = first + std::size_t(base) * stride;
+            const std::uint32_t size = std::min<std::uint32_t>(64, count - base);
+            std::uint64_t open = 0;
+            for (std::uint32_t i = 0; i < size; ++i) {
+                const std::uint64_t* candidate = chunk + std::size_t(i) * stride;
+                const bool usable
+                    = fits(window, candidate) & (remaining[candidate[words() + 1] >> 32] != 0);
+                open |= std::uint64_t(usable) << i;
+            }
+            for (; open != 0; open &= open - 1) {
+                const std::uint64_t* candidate = chunk + std::size_t(lowest_bit(open)) * stride;
+                if (prune && isolates(window[0] | candidate[0], candidate[words()], neighbours))
+                    continue;
+                const auto group = std::uint32_t(candidate[words() + 1] >> 32);
+                ++m_nodes;
+                toggle(cell, candidate);
+                --remaining[group];
+                m_path[depth] = std::uint32_t(candidate[words() + 1]);
+                const std::uint32_t next = next_empty(cell, window, candidate);
+                const bool go
+                    = next >= m_model.cell_count ? leaf(depth + 1) : search(next, depth + 1);
+                ++remaining[group];
+                toggle(cell, candidate);
+                if (!go || (--m_countdown == 0 && !checkpoint()))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether a cell next to a candidate, empty once it is placed, has all its neighbours
+    // covered: nothing can fill it then.
+    static bool isolates(
+        std::uint64_t covered, std::uint64_t adjacent, const std::uint64_t* neighbours)
+    {
+        for (std::uint64_t open = adjacent & ~covered; open != 0; open &= open - 1) {
+            const std::uint64_t around = neighbours[lowest_bit(open)];
+            if ((covered & around) == around)
+                return true;
+        }
+        return false;
+    }
+
+    std::uint32_t next_empty(
+        std::uint32_t cell, const std::uint64_t* window, const std::uint64_t* mask) const
+    {
+        for (std::uint32_t i = 0; i < words(); ++i) {
+            const std::uint64_t empty = ~(window[i] | mask[i]);
+            if (empty != 0)
+                return cell + 64 * i + lowest_bit(empty);
+        }
+        return first_empty_from(cell + 64 * words());
+    }
+
+    bool leaf(std::uint32_t depth)
+    {
+        if (m_check != SearchModel::no_check && !least_of_images(depth))
+            return true;
+        if (!m_shared->counts_centrally) {
+            ++m_solutions;
+            return true;
+        }
+        return m_shared->report(m_path.data(), depth);
+    }
+
+    // Whether the solution on the path is the least of its images under the symmetries of
+    // m_check: placements are compared as sorted lists of ids, an image's ids mapped by the table.
+    bool least_of_images(std::uint32_t depth)
+    {
+        const auto sort = [depth](std::vector<std::uint32_t>& ids) {
+            for (std::uint32_t i = 1; i < depth; ++i)
+                for (std::uint32_t j = i; j > 0 && ids[j] < ids[j - 1]; --j)
+                    std::swap(ids[j], ids[j - 1]);
+        };
+        std::copy(m_path.begin(), m_path.begin() + depth, m_sorted.begin());
+        sort(m_sorted);
+        const std::size_t placements = m_model.placement_count();
+        for (std::uint32_t symmetry : m_model.check_sets[m_check]) {
+            const std::uint32_t* image = &m_model.image[symmetry * placements];
+            for (std::uint32_t i = 0; i < depth; ++i)
+                m_image[i] = image[m_path[i]];
+            sort(m_image);
+            if (std::lexicographical_compare(m_image.begin(), m_image.begin() + depth,
+                    m_sorted.begin(), m_sorted.begin() + depth))
+                return false;
+        }
+        return true;
+    }
+
+    void flush()
+    {
+        if (m_shared == nullptr)
+            return;
+        m_shared->nodes.fetch_add(m_nodes, std::memory_order_relaxed);
+        m_shared->solutions.fetch_add(m_solutions, std::memory_order_relaxed);
+        m_nodes = 0;
+        m_solutions = 0;
+    }
+
+    bool checkpoint()
+    {
+        m_countdown = checkpoint_interval;
+        flush();
+        return !m_shared->should_stop();
+    }
+
+    const SearchModel& m_model;
+    Shared* m_shared;
+    const std::uint32_t m_words;
+    const std::uint32_t m_patterns;
+    const std::uint32_t m_restricted;
+    std::vector<std::uint64_t> m_occupied;
+    std::vector<unsigned> m_remaining;
+    std::vector<std::uint32_t> m_path;
+    std::vector<std::uint32_t> m_sorted;
+    std::vector<std::uint32_t> m_image;
+    std::vector<std::uint64_t> m_windows;
+    std::uint32_t m_depth = 0;
+    std::uint32_t m_first_empty = 0;
+    std::uint32_t m_check = SearchModel::no_check;
+    std::uint32_t m_countdown = checkpoint_interval;
+    std::uint64_t m_nodes = 0;
+    std::uint64_t m_solutions = 0;
+};
+
+// The top levels of the search tree, expanded level by level until there are enough subtrees
+// to share out: each subtree is the list of candidates that leads to it, in the order a
+// depth-first search meets them. Depends on nothing but the model.
+struct Subtrees {
+    std::vector<std::uint32_t> candidates;
+    std::vector<std::size_t> begin { 0 };
+    std::uint64_t nodes = 0;
+
+    std::size_t size() const { return begin.size() - 1; }
+};
+
+constexpr std::size_t wanted_subtrees = 1024;
+constexpr std::uint32_t max_split_depth = 8;
+
+template <int K> Subtrees split(const SearchModel& model)
+{
+    Searcher<K> searcher(model, nullptr);
+    Subtrees level;
+    level.begin.push_back(0); // the root: no candidate yet
+    std::vector<char> open { !searcher.full() };
+    std::vector<std::uint32_t> children;
+    for (std::uint32_t depth = 0; depth < max_split_depth && level.size() < wanted_subtrees
+         && std::find(open.begin(), open.end(), 1) != open.end();
+         ++depth) {
+        Subtrees next;
+        std::vector<char> next_open;
+        next.nodes = level.nodes;
+        for (std::size_t tree = 0; tree < level.size(); ++tree) {
+            const auto first = level.candidates.begin() + std::ptrdiff_t(level.begin[tree]);
+            const auto last = level.candidates.begin() + std::ptrdiff_t(level.begin[tree + 1]);
+            if (!open[tree]) {
+                next.candidates.insert(next.candidates.end(), first, last);
+                next.begin.push_back(next.candidates.size());
+                next_open.push_back(0);
+                continue;
+            }
+            searcher.reset();
+            for (auto c = first; c != last; ++c)
+                searcher.apply(*c);
+            searcher.children(children);
+            for (std::uint32_t child : children) {
+                Searcher<K> probe = searcher;
+                probe.apply(child);
+                next.candidates.insert(next.candidates.end(), first, last);
+                next.candidates.push_back(child);
+                next.begin.push_back(next.candidates.size());
+                next_open.push_back(!probe.full());
+                ++next.nodes;
+            }
+        }
+        level = std::move(next);
+        open = std::move(next_open);
+    }
+    return level;
+}
+
+template <int K>
+SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Clock::time_point start)
+{
+    const Subtrees subtrees = split<K>(model);
+    std::vector<std::size_t> mine;
+    for (std::size_t tree = settings.part_index; tree < subtrees.size();
+         tree += std::max(1u, settings.part_count))
+        mine.push_back(tree);
+
+    Shared shared(model, settings);
+    // A callback's exception ends the search and reaches the caller, whichever thread met it.
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
+    const auto fail = [&] {
+        const std::lock_guard<std::mutex> lock(failure_mutex);
+        if (!failure)
+            failure = std::current_exception();
+        shared.halt(End::stopped);
+    };
+    const auto work = [&] {
+        try {
+            Searcher<K> searcher(model, &shared);
+            for (;;) {
+                const std::size_t next = shared.next_subtree.fetch_add(1);
+                if (next >= mine.size() || shared.should_stop())
+                    break;
+                const std::size_t tree = mine[next];
+                searcher.reset();
+                for (std::size_t i = subtrees.begin[tree]; i < subtrees.begin[tree + 1]; ++i)
+                    searcher.apply(subtrees.candidates[i]);
+                if (!searcher.finish())
+                    break;
+                shared.finished_subtrees.fetch_add(1);
+            }
+        } catch (...) {
+            fail();
+        }
+    };
+
+    const unsigned threads = unsigned(
+        std::clamp<std::size_t>(settings.threads, 1, std::max<std::size_t>(mine.size(), 1)));
+    std::mutex done_mutex;
+    std::condition_variable done_changed;
+    unsigned running = 0;
+    std::vector<std::thread> workers;
+    const bool monitor = bool(settings.progress);
+    for (unsigned t = monitor ? 0 : 1; t < threads; ++t) {
+        {
+            const std::lock_guard<std::mutex> lock(done_mutex);
+            ++running;
+        }
+        workers.emplace_back([&] {
+            work();
+            const std::lock_guard<std::mutex> lock(done_mutex);
+            --running;
+            done_changed.notify_all();
+        });
+    }
+    if (monitor) {
+        std::unique_lock<std::mutex> lock(done_mutex);
+        while (!done_changed.wait_for(
+            lock, settings.progress_interval, [&] { return running == 0; })) {
+            lock.unlock();
+            const SearchProgress progress {
+                shared.solutions.load(), subtrees.nodes + shared.nodes.load(), Clock::now() - start,
+                mine.empty() ? 1.0 : double(shared.finished_subtrees.load()) / double(mine.size())
+            };
+            try {
+                if (!settings.progress(progress))
+                    shared.halt(End::cancelled);
+            } catch (...) {
+                fail();
+            }
+            lock.lock();
+        }
+    } else {
+        work();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return SearchOutcome { shared.solutions.load(), subtrees.nodes + shared.nodes.load(),
+        shared.end(), Clock::now() - start };
+}
+
+} // namespace
+
+std::size_t subtree_count(const SearchModel& model)
+{
+    switch (model.window_words) {
+    case 1:
+        return split<1>(model).size();
+    case 2:
+        return split<2>(model).size();
+    default:
+        return split<0>(model).size();
+    }
+}
+
+SearchOutcome run_search(const SearchModel& model, const SearchSettings& settings)
+{
+    const Clock::time_point start = Clock::now();
+    switch (model.window_words) {
+    case 1:
+        return run<1>(model, settings, start);
+    case 2:
+        return run<2>(model, settings, start);
+    case 3:
+        return run<3>(model, settings, start);
+    case 4:
+        return run<4>(model, settings, start);
+    default:
+        return run<0>(model, settings, start);
+    }
+}
+
+} // namespace tazu::detail

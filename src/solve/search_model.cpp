@@ -1,0 +1,662 @@
+#include "search_model.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace tazu::detail {
+
+namespace {
+
+std::string cell_text(const Index& cell)
+{
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+// The order in which the search fills the board: along its short side, so that the first empty
+// cell has few cells around it that are still open. A triangle is half as wide as a square and
+// a row of triangles sqrt(3) / 2 as high.
+std::vector<Index> search_order(Grid grid, const IndexSet& board)
+{
+    std::vector<Index> cells(board.begin(), board.end()); // by x, then y
+    if (cells.empty())
+        return cells;
+    std::int64_t min_x = cells.front().x, max_x = cells.back().x;
+    std::int64_t min_y = cells.front().y, max_y = min_y;
+    for (const Index& cell : cells) {
+        min_y = std::min<std::int64_t>(min_y, cell.y);
+        max_y = std::max<std::int64_t>(max_y, cell.y);
+    }
+    double width = double(max_x - min_x + 1);
+    double height = double(max_y - min_y + 1);
+    if (grid == Grid::triangle) {
+        width = (width + 1) / 2;
+        height *= 0.8660254037844386;
+    }
+    if (height > width) // fill row by row
+        std::stable_sort(cells.begin(), cells.end(),
+            [](const Index& a, const Index& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    return cells;
+}
+
+// The cells that share an edge with cell, on the board or not.
+std::vector<Index> edge_neighbours(Grid grid, const Index& cell)
+{
+    std::vector<Index> result { Index(cell.x - 1, cell.y), Index(cell.x + 1, cell.y) };
+    if (grid == Grid::square) {
+        result.emplace_back(cell.x, cell.y - 1);
+        result.emplace_back(cell.x, cell.y + 1);
+    } else {
+        result.emplace_back(cell.x, ((cell.x ^ cell.y) & 1) == 0 ? cell.y + 1 : cell.y - 1);
+    }
+    return result;
+}
+
+// Cell numbers by position: a table over the bounding box when it is not much larger than the
+// board, else a sorted map.
+class CellNumbers {
+public:
+    static constexpr std::uint32_t none = ~std::uint32_t(0);
+
+    explicit CellNumbers(const std::vector<Index>& cells)
+    {
+        if (cells.empty())
+            return;
+        m_min_x = m_max_x = cells.front().x;
+        m_min_y = m_max_y = cells.front().y;
+        for (const Index& cell : cells) {
+            m_min_x = std::min<std::int64_t>(m_min_x, cell.x);
+            m_max_x = std::max<std::int64_t>(m_max_x, cell.x);
+            m_min_y = std::min<std::int64_t>(m_min_y, cell.y);
+            m_max_y = std::max<std::int64_t>(m_max_y, cell.y);
+        }
+        const std::int64_t area = (m_max_x - m_min_x + 1) * (m_max_y - m_min_y + 1);
+        m_dense = area <= std::int64_t(16 * cells.size() + 4096);
+        if (m_dense)
+            m_table.assign(std::size_t(area), none);
+        for (std::uint32_t number = 0; number < cells.size(); ++number) {
+            if (m_dense)
+                m_table[slot(cells[number].x, cells[number].y)] = number;
+            else
+                m_map.emplace(std::make_pair(cells[number].x, cells[number].y), number);
+        }
+    }
+
+    std::uint32_t find(std::int64_t x, std::int64_t y) const
+    {
+        if (x < m_min_x || x > m_max_x || y < m_min_y || y > m_max_y)
+            return none;
+        if (m_dense)
+            return m_table[slot(x, y)];
+        const auto found = m_map.find(std::make_pair(x, y));
+        return found == m_map.end() ? none : found->second;
+    }
+
+private:
+    std::size_t slot(std::int64_t x, std::int64_t y) const
+    {
+        return std::size_t((y - m_min_y) * (m_max_x - m_min_x + 1) + (x - m_min_x));
+    }
+
+    std::int64_t m_min_x = 0, m_max_x = -1, m_min_y = 0, m_max_y = -1;
+    bool m_dense = true;
+    std::vector<std::uint32_t> m_table;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::uint32_t> m_map;
+};
+
+// A piece's shape up to translation: its cells relative to the first one, and on the triangle
+// grid whether the first one points down (a translation keeps every triangle's direction).
+struct Shape {
+    int parity;
+    std::vector<std::pair<std::int64_t, std::int64_t>> offsets;
+    bool operator<(const Shape& other) const
+    {
+        return std::tie(parity, offsets) < std::tie(other.parity, other.offsets);
+    }
+};
+
+std::set<Shape> orientations(Grid grid, const IndexSet& cells, Freedom freedom)
+{
+    const int count = freedom == Freedom::free ? symmetry_count(grid)
+        : freedom == Freedom::one_sided        ? turn_count(grid)
+                                               : 1;
+    std::set<Shape> shapes;
+    for (int symmetry = 0; symmetry < count; ++symmetry) {
+        IndexSet image;
+        for (const Index& cell : cells)
+            image.insert(transformed(grid, symmetry, cell));
+        const Index& anchor = *image.begin();
+        Shape shape { grid == Grid::triangle ? int((anchor.x ^ anchor.y) & 1) : 0, {} };
+        for (const Index& cell : image)
+            shape.offsets.emplace_back(
+                std::int64_t(cell.x) - anchor.x, std::int64_t(cell.y) - anchor.y);
+        shapes.insert(std::move(shape));
+    }
+    return shapes;
+}
+
+// +1 for a cell of one colour, -1 for the other: the checkerboard colouring of the square grid,
+// up and down triangles on the triangle grid.
+int colour(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0 ? 1 : -1; }
+
+// Whether some choice of one option per copy (or of none, for a piece that may be left over)
+// reaches the target. An option is a (cells, colour balance) pair of a piece. The table is
+// indexed by [cells][balance + cell_count]; no answer (true) when it would be too large to check.
+bool balance_reachable(const std::vector<std::vector<std::pair<int, int>>>& options,
+    const std::vector<unsigned>& copies, bool leftover, int cell_count, int target_balance)
+{
+    const std::size_t width = std::size_t(2 * cell_count + 1);
+    const std::size_t rows = leftover ? std::size_t(cell_count + 1) : 1;
+    std::uint64_t work = 0;
+    for (std::size_t group = 0; group < options.size(); ++group)
+        work += std::uint64_t(copies[group]) * options[group].size() * width * rows;
+    if (work > 50'000'000)
+        return true;
+    std::vector<char> reachable(width * rows, 0), next;
+    reachable[std::size_t(cell_count)] = 1; // no cells, balance 0
+    for (std::size_t group = 0; group < options.size(); ++group) {
+        for (unsigned copy = 0; copy < copies[group]; ++copy) {
+            next.assign(reachable.size(), 0);
+            if (leftover)
+                next = reachable;
+            for (std::size_t row = 0; row < rows; ++row)
+                for (std::size_t column = 0; column < width; ++column) {
+                    if (!reachable[row * width + column])
+                        continue;
+                    for (const auto& [cells, balance] : options[group]) {
+                        const std::size_t to_row = leftover ? row + std::size_t(cells) : 0;
+                        const std::int64_t to_column = std::int64_t(column) + balance;
+                        if (to_row < rows && to_column >= 0 && to_column < std::int64_t(width))
+                            next[to_row * width + std::size_t(to_column)] = 1;
+                    }
+                }
+            reachable.swap(next);
+        }
+    }
+    const std::size_t row = leftover ? std::size_t(cell_count) : 0;
+    return reachable[row * width + std::size_t(cell_count + target_balance)] != 0;
+}
+
+bool area_reachable(const std::vector<std::size_t>& areas, const std::vector<unsigned>& copies,
+    std::size_t cell_count)
+{
+    std::vector<char> reachable(cell_count + 1, 0);
+    reachable[0] = 1;
+    for (std::size_t group = 0; group < areas.size(); ++group)
+        for (unsigned copy = 0; copy < copies[group]; ++copy)
+            for (std::size_t total = cell_count + 1; total-- > areas[group];)
+                reachable[total] = reachable[total] || reachable[total - areas[group]];
+    return reachable[cell_count] != 0;
+}
+
+std::optional<std::string> impossibility(const PuzzleInput& input, const SearchModel& model)
+{
+    const std::size_t n = model.cell_count;
+    const std::size_t groups = model.group_count;
+    std::vector<std::size_t> areas(groups);
+    std::vector<unsigned> usable(groups);
+    std::size_t total = 0, usable_total = 0;
+    for (std::size_t group = 0; group < groups; ++group) {
+        areas[group] = input.pieces[group].cells.size();
+        const bool fits = model.first_of_group[group + 1] > model.first_of_group[group];
+        usable[group] = fits ? input.pieces[group].copies : 0;
+        total += areas[group] * input.pieces[group].copies;
+        usable_total += areas[group] * usable[group];
+    }
+    const std::string board_cells = "the board has " + std::to_string(n) + " cells";
+    if (!input.leftover && total != n)
+        return "the pieces cover " + std::to_string(total) + " cells, " + board_cells;
+    if (input.leftover && total < n)
+        return "the pieces cover only " + std::to_string(total) + " cells, " + board_cells;
+    for (std::size_t group = 0; group < groups; ++group)
+        if (!input.leftover && usable[group] == 0)
+            return "piece " + std::to_string(group) + " (" + std::to_string(areas[group])
+                + " cells) fits nowhere on the board";
+    if (usable_total < n)
+        return "the pieces that fit somewhere cover only " + std::to_string(usable_total)
+            + " cells, " + board_cells;
+
+    std::vector<char> covered(n, 0);
+    for (std::uint32_t cell : model.placement_cells)
+        covered[cell] = 1;
+    for (std::size_t cell = 0; cell < n; ++cell)
+        if (!covered[cell])
+            return "no piece can cover cell " + cell_text(model.cells[cell]);
+
+    if (input.leftover && !area_reachable(areas, usable, n))
+        return "no choice of the pieces covers exactly " + std::to_string(n) + " cells";
+
+    int board_balance = 0;
+    for (const Index& cell : model.cells)
+        board_balance += colour(cell);
+    std::vector<std::vector<std::pair<int, int>>> options(groups);
+    for (std::size_t group = 0; group < groups; ++group) {
+        std::set<int> balances;
+        for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
+             ++p) {
+            int balance = 0;
+            for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
+                balance += colour(model.cells[model.placement_cells[i]]);
+            balances.insert(balance);
+        }
+        for (int balance : balances)
+            options[group].emplace_back(int(areas[group]), balance);
+    }
+    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance)) {
+        const std::size_t first = std::size_t((int(n) + board_balance) / 2);
+        const std::size_t second = n - first;
+        if (input.grid == Grid::triangle)
+            return "the board has " + std::to_string(first) + " triangles pointing up and "
+                + std::to_string(second)
+                + " pointing down, a difference that no choice of the pieces' orientations makes";
+        return "the board has " + std::to_string(first) + " cells of one checkerboard colour and "
+            + std::to_string(second)
+            + " of the other, a difference that no placement of the pieces makes";
+    }
+    return std::nullopt;
+}
+
+void add_placements(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model)
+{
+    model.first_of_group.push_back(0);
+    model.placement_begin.push_back(0);
+    for (std::uint32_t group = 0; group < model.group_count; ++group) {
+        std::vector<std::vector<std::uint32_t>> placements;
+        for (const Shape& shape :
+            orientations(input.grid, input.pieces[group].cells, input.freedom)) {
+            for (const Index& anchor : model.cells) {
+                if (input.grid == Grid::triangle && int((anchor.x ^ anchor.y) & 1) != shape.parity)
+                    continue;
+                std::vector<std::uint32_t> cells;
+                for (const auto& [dx, dy] : shape.offsets) {
+                    const std::uint32_t number = numbers.find(anchor.x + dx, anchor.y + dy);
+                    if (number == CellNumbers::none)
+                        break;
+                    cells.push_back(number);
+                }
+                if (cells.size() != shape.offsets.size())
+                    continue;
+                std::sort(cells.begin(), cells.end());
+                placements.push_back(std::move(cells));
+            }
+        }
+        std::sort(placements.begin(), placements.end());
+        for (const auto& cells : placements) {
+            model.placement_cells.insert(model.placement_cells.end(), cells.begin(), cells.end());
+            model.placement_begin.push_back(std::uint32_t(model.placement_cells.size()));
+            model.placement_group.push_back(group);
+        }
+        model.first_of_group.push_back(std::uint32_t(model.placement_group.size()));
+    }
+}
+
+// The board symmetries that map the puzzle onto itself, as images of placements. A symmetry
+// may exchange pieces whose placements it exchanges (a piece and its mirror image, one-sided),
+// when they have the same number of copies; pieces with the same placements (the same shape
+// given twice) keep their order.
+void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model)
+{
+    const std::uint32_t groups = model.group_count;
+    const auto placements_of = [&](std::uint32_t group) {
+        return model.first_of_group[group + 1] - model.first_of_group[group];
+    };
+    const auto same_placements = [&](std::uint32_t a, std::uint32_t b) {
+        const auto range = [&](std::uint32_t group) {
+            return std::make_pair(model.placement_begin[model.first_of_group[group]],
+                model.placement_begin[model.first_of_group[group + 1]]);
+        };
+        const auto [a_begin, a_end] = range(a);
+        const auto [b_begin, b_end] = range(b);
+        return placements_of(a) == placements_of(b)
+            && std::equal(model.placement_cells.begin() + a_begin,
+                model.placement_cells.begin() + a_end, model.placement_cells.begin() + b_begin,
+                model.placement_cells.begin() + b_end);
+    };
+    // Classes of groups with the same placements; each class is named by its first group.
+    std::vector<std::vector<std::uint32_t>> classes;
+    std::vector<std::uint32_t> class_of(groups);
+    for (std::uint32_t group = 0; group < groups; ++group) {
+        if (placements_of(group) == 0)
+            continue;
+        auto found = std::find_if(classes.begin(), classes.end(),
+            [&](const auto& members) { return same_placements(members.front(), group); });
+        if (found == classes.end()) {
+            classes.push_back({ group });
+            class_of[group] = std::uint32_t(classes.size() - 1);
+        } else {
+            found->push_back(group);
+            class_of[group] = std::uint32_t(found - classes.begin());
+        }
+    }
+    // Placements by the hash of their cells, each as (class, index in its group's placements).
+    const auto hash_of = [](const std::uint32_t* cells, std::size_t count) {
+        std::uint64_t hash = 0xcbf29ce484222325u;
+        for (std::size_t i = 0; i < count; ++i)
+            hash = (hash ^ cells[i]) * 0x100000001b3u;
+        return hash;
+    };
+    std::unordered_multimap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> lookup;
+    for (std::uint32_t c = 0; c < classes.size(); ++c) {
+        const std::uint32_t group = classes[c].front();
+        for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
+             ++p) {
+            const std::uint32_t* cells = &model.placement_cells[model.placement_begin[p]];
+            lookup.emplace(hash_of(cells, model.placement_begin[p + 1] - model.placement_begin[p]),
+                std::make_pair(c, p - model.first_of_group[group]));
+        }
+    }
+    const auto find = [&](const std::vector<std::uint32_t>& cells)
+        -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto [first, last] = lookup.equal_range(hash_of(cells.data(), cells.size()));
+        for (auto entry = first; entry != last; ++entry) {
+            const auto [c, index] = entry->second;
+            const std::uint32_t p = model.first_of_group[classes[c].front()] + index;
+            if (std::equal(cells.begin(), cells.end(),
+                    model.placement_cells.begin() + model.placement_begin[p],
+                    model.placement_cells.begin() + model.placement_begin[p + 1]))
+                return entry->second;
+        }
+        return std::nullopt;
+    };
+
+    const std::size_t placements = model.placement_count();
+    std::vector<std::uint32_t> image(placements);
+    std::vector<std::uint32_t> cells;
+    for (const BoardSymmetry& symmetry : input.symmetries) {
+        std::vector<std::uint32_t> permutation(model.cell_count);
+        bool on_board = true, identity = true;
+        for (std::uint32_t cell = 0; cell < model.cell_count && on_board; ++cell) {
+            const Index to = transformed(input.grid, symmetry, model.cells[cell]);
+            permutation[cell] = numbers.find(to.x, to.y);
+            on_board = permutation[cell] != CellNumbers::none && to.z == 0;
+            identity = identity && permutation[cell] == cell;
+        }
+        if (!on_board || identity)
+            continue;
+        bool maps = true;
+        for (std::uint32_t c = 0; c < classes.size() && maps; ++c) {
+            const std::uint32_t group = classes[c].front();
+            std::uint32_t target_class = 0;
+            for (std::uint32_t i = 0; i < placements_of(group) && maps; ++i) {
+                const std::uint32_t p = model.first_of_group[group] + i;
+                cells.clear();
+                for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1];
+                     ++j)
+                    cells.push_back(permutation[model.placement_cells[j]]);
+                std::sort(cells.begin(), cells.end());
+                const auto found = find(cells);
+                maps = found && (i == 0 || found->first == target_class);
+                if (!maps)
+                    break;
+                target_class = found->first;
+                const auto& from = classes[c];
+                const auto& to = classes[target_class];
+                maps
+                    = from.size() == to.size() && placements_of(to.front()) == placements_of(group);
+                for (std::size_t member = 0; member < from.size() && maps; ++member) {
+                    maps = input.pieces[from[member]].copies == input.pieces[to[member]].copies;
+                    image[model.first_of_group[from[member]] + i]
+                        = model.first_of_group[to[member]] + found->second;
+                }
+            }
+        }
+        if (!maps)
+            continue;
+        model.image.insert(model.image.end(), image.begin(), image.end());
+        ++model.symmetry_count;
+    }
+}
+
+// Restricts one piece of one copy, which every symmetry maps onto itself, to one placement per
+// orbit, and places it first: the symmetric copies of the whole search below it are never
+// visited. A solution holding a representative with a non-trivial stabilizer must be the least
+// of its images under the stabilizer. Without such a piece every solution is checked.
+std::vector<char> restrict_one_piece(const PuzzleInput& input, SearchModel& model)
+{
+    const std::size_t placements = model.placement_count();
+    std::vector<char> tried(placements, 1);
+    if (model.symmetry_count == 0)
+        return tried;
+    const auto image
+        = [&](std::uint32_t s, std::uint32_t p) { return model.image[s * placements + p]; };
+    struct Choice {
+        std::size_t orbits = ~std::size_t(0);
+        std::size_t with_stabilizer = 0;
+        std::uint32_t group = 0;
+    };
+    std::optional<Choice> best;
+    if (!input.leftover) {
+        for (std::uint32_t group = 0; group < model.group_count; ++group) {
+            const std::uint32_t first = model.first_of_group[group];
+            const std::uint32_t end = model.first_of_group[group + 1];
+            if (input.pieces[group].copies != 1 || first == end)
+                continue;
+            bool kept = true;
+            for (std::uint32_t s = 0; s < model.symmetry_count && kept; ++s)
+                kept = image(s, first) >= first && image(s, first) < end;
+            if (!kept)
+                continue;
+            Choice choice { 0, 0, group };
+            std::vector<char> seen(end - first, 0);
+            for (std::uint32_t p = first; p < end; ++p) {
+                if (seen[p - first])
+                    continue;
+                ++choice.orbits;
+                bool stabilized = false;
+                for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+                    seen[image(s, p) - first] = 1;
+                    stabilized = stabilized || image(s, p) == p;
+                }
+                choice.with_stabilizer += stabilized ? 1 : 0;
+            }
+            if (!best
+                || std::tie(choice.orbits, choice.with_stabilizer)
+                    < std::tie(best->orbits, best->with_stabilizer))
+                best = choice;
+        }
+    }
+    model.stabilizer_of.assign(placements, SearchModel::no_check);
+    if (!best) {
+        model.check_every_solution = true;
+        model.check_sets.emplace_back(model.symmetry_count);
+        std::iota(model.check_sets.back().begin(), model.check_sets.back().end(), 0u);
+        return tried;
+    }
+    model.restricted_group = best->group;
+    const std::uint32_t first = model.first_of_group[best->group];
+    const std::uint32_t end = model.first_of_group[best->group + 1];
+    std::fill(tried.begin() + first, tried.begin() + end, 0);
+    std::vector<char> seen(end - first, 0);
+    for (std::uint32_t p = first; p < end; ++p) {
+        if (seen[p - first])
+            continue;
+        model.root_placements.push_back(p);
+        std::vector<std::uint32_t> stabilizer;
+        for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+            seen[image(s, p) - first] = 1;
+            if (image(s, p) == p)
+                stabilizer.push_back(s);
+        }
+        if (!stabilizer.empty()) {
+            model.stabilizer_of[p] = std::uint32_t(model.check_sets.size());
+            model.check_sets.push_back(std::move(stabilizer));
+        }
+    }
+    return tried;
+}
+
+// Files the candidates of each cell by the pattern of its most often covered nearby cells, so
+// that the search reads only those that can fit there. More pattern bits filter better and take
+// more memory: up to max_key_bits, while the table stays small.
+void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
+    const std::vector<char>& tried, SearchModel& model)
+{
+    constexpr std::uint32_t max_key_bits = 5;
+    constexpr std::size_t max_entries = std::size_t(1) << 22;
+    const std::size_t placements = model.placement_count();
+    const std::uint32_t n = model.cell_count;
+    std::uint32_t span = 1;
+    std::vector<std::vector<std::uint32_t>> by_cell(n);
+    for (std::uint32_t p = 0; p < placements; ++p) {
+        const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
+        span = std::max(span, model.placement_cells[model.placement_begin[p + 1] - 1] - first + 1);
+        if (tried[p])
+            by_cell[first].push_back(p);
+    }
+    model.window_words = (span + 63) / 64;
+    const std::uint32_t words = model.window_words;
+    std::vector<std::uint64_t> masks(placements * words, 0);
+    for (std::uint32_t p = 0; p < placements; ++p) {
+        const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
+        for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i) {
+            const std::uint32_t bit = model.placement_cells[i] - first;
+            masks[p * words + bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
+    }
+    const auto mask_of = [&](std::uint32_t p) { return &masks[p * words]; };
+    const auto covers = [&](const std::uint64_t* mask, std::uint32_t offset) {
+        return (mask[offset / 64] >> (offset % 64) & 1) != 0;
+    };
+
+    // The offsets each cell's candidates cover most often, the most frequent first.
+    std::vector<std::vector<std::uint32_t>> ranked(n);
+    for (std::uint32_t cell = 0; cell < n; ++cell) {
+        std::vector<std::uint32_t> frequency(std::size_t(words) * 64, 0);
+        for (std::uint32_t p : by_cell[cell])
+            for (std::uint32_t i = model.placement_begin[p] + 1; i < model.placement_begin[p + 1];
+                 ++i)
+                ++frequency[model.placement_cells[i] - cell];
+        std::vector<std::uint32_t> offsets;
+        for (std::uint32_t offset = 1; offset < words * 64; ++offset)
+            if (frequency[offset] > 0)
+                offsets.push_back(offset);
+        std::stable_sort(offsets.begin(), offsets.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return frequency[a] > frequency[b]; });
+        ranked[cell] = std::move(offsets);
+    }
+    // Each candidate is filed under 2^(key_bits - covered keys) patterns.
+    const auto entries_for = [&](std::uint32_t bits) {
+        std::size_t entries = 0;
+        for (std::uint32_t cell = 0; cell < n; ++cell)
+            for (std::uint32_t p : by_cell[cell]) {
+                const std::uint64_t* mask = mask_of(p);
+                std::uint32_t free = bits;
+                for (std::uint32_t j = 0; j < bits && j < ranked[cell].size(); ++j)
+                    free -= covers(mask, ranked[cell][j]) ? 1 : 0;
+                entries += std::size_t(1) << free;
+            }
+        return entries;
+    };
+    model.key_bits = 0;
+    while (model.key_bits < max_key_bits && entries_for(model.key_bits + 1) <= max_entries)
+        ++model.key_bits;
+
+    // Neighbours as cell numbers; the window-relative masks of the cells ahead of each cell.
+    std::vector<std::vector<std::uint32_t>> neighbours(n);
+    for (std::uint32_t cell = 0; cell < n; ++cell)
+        for (const Index& next : edge_neighbours(input.grid, model.cells[cell])) {
+            const std::uint32_t number = numbers.find(std::int64_t(next.x), std::int64_t(next.y));
+            if (number != CellNumbers::none)
+                neighbours[cell].push_back(number);
+        }
+    std::size_t smallest = ~std::size_t(0);
+    for (std::uint32_t group = 0; group < model.group_count; ++group)
+        if (model.first_of_group[group + 1] > model.first_of_group[group])
+            smallest = std::min(smallest, input.pieces[group].cells.size());
+    // The table takes 512 bytes a cell: on huge boards the search goes without it.
+    constexpr std::uint32_t max_pruned_cells = 1u << 15;
+    model.prune_isolated = smallest >= 2 && n <= max_pruned_cells;
+    const std::size_t table = model.prune_isolated ? std::size_t(n) * 64 : 0;
+    model.neighbours_ahead.assign(table, 0);
+    std::vector<char> inside(table, 0); // every neighbour within the 64 cells
+    for (std::uint32_t cell = 0; cell < n && model.prune_isolated; ++cell)
+        for (std::uint32_t i = 0; i < 64 && cell + i < n; ++i) {
+            bool within = true;
+            for (std::uint32_t next : neighbours[cell + i]) {
+                if (next >= cell + 64)
+                    within = false;
+                else if (next >= cell)
+                    model.neighbours_ahead[std::size_t(cell) * 64 + i] |= std::uint64_t(1)
+                        << (next - cell);
+            }
+            inside[std::size_t(cell) * 64 + i] = within ? 1 : 0;
+        }
+    const auto adjacent_of = [&](std::uint32_t p) -> std::uint64_t {
+        if (!model.prune_isolated)
+            return 0;
+        const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
+        std::uint64_t adjacent = 0;
+        for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
+            for (std::uint32_t next : neighbours[model.placement_cells[i]])
+                if (next > first && next < first + 64
+                    && inside[std::size_t(first) * 64 + (next - first)])
+                    adjacent |= std::uint64_t(1) << (next - first);
+        return adjacent & ~mask_of(p)[0];
+    };
+
+    const std::uint32_t patterns = model.pattern_count();
+    model.key_offsets.assign(std::size_t(n) * model.key_bits, 0);
+    model.candidate_begin.assign(std::size_t(n) * patterns + 1, 0);
+    for (std::uint32_t cell = 0; cell < n; ++cell) {
+        // A key without candidates behind it (near the end of the board) repeats the first one,
+        // or points at the cell itself, always empty when the key is read.
+        for (std::uint32_t j = 0; j < model.key_bits; ++j)
+            model.key_offsets[std::size_t(cell) * model.key_bits + j]
+                = j < ranked[cell].size() ? ranked[cell][j] : 0;
+        for (std::uint32_t pattern = 0; pattern < patterns; ++pattern) {
+            model.candidate_begin[std::size_t(cell) * patterns + pattern]
+                = std::uint32_t(model.candidates.size() / model.candidate_stride());
+            for (std::uint32_t p : by_cell[cell]) {
+                const std::uint64_t* mask = mask_of(p);
+                bool collides = false;
+                for (std::uint32_t j = 0; j < model.key_bits; ++j)
+                    collides = collides
+                        || ((pattern >> j & 1) != 0
+                            && covers(
+                                mask, model.key_offsets[std::size_t(cell) * model.key_bits + j]));
+                if (collides)
+                    continue;
+                model.candidates.insert(model.candidates.end(), mask, mask + words);
+                model.candidates.push_back(adjacent_of(p));
+                model.candidates.push_back(std::uint64_t(model.placement_group[p]) << 32 | p);
+            }
+        }
+    }
+    model.candidate_begin.back()
+        = std::uint32_t(model.candidates.size() / model.candidate_stride());
+}
+
+} // namespace
+
+std::uint32_t SearchModel::max_depth() const noexcept
+{
+    std::uint64_t copies_total = 0;
+    for (unsigned c : copies)
+        copies_total += c;
+    return std::uint32_t(std::min<std::uint64_t>(copies_total, cell_count));
+}
+
+SearchModel build_search_model(const PuzzleInput& input)
+{
+    SearchModel model;
+    model.cells = search_order(input.grid, input.board);
+    model.cell_count = std::uint32_t(model.cells.size());
+    model.group_count = std::uint32_t(input.pieces.size());
+    for (const auto& piece : input.pieces)
+        model.copies.push_back(piece.copies);
+    const CellNumbers numbers(model.cells);
+    add_placements(input, numbers, model);
+    model.impossibility = impossibility(input, model);
+    if (model.impossibility)
+        return model;
+    if (input.up_to_symmetry)
+        add_symmetries(input, numbers, model);
+    add_candidates(input, numbers, restrict_one_piece(input, model), model);
+    return model;
+}
+
+} // namespace tazu::detail

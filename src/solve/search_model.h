@@ -1,0 +1,98 @@
+#pragma once
+
+// Internal to libtazusolve: a puzzle turned into numbers for the search. Board cells are numbered
+// 0 ... n - 1 in the order the search fills them; a placement is a set of cell numbers; a board
+// symmetry is a permutation of the placements.
+
+#include "grid.h"
+#include "index.h"
+#include "piece.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tazu::detail {
+
+/// A puzzle as its geometry: what Puzzle hands over to build a model.
+struct PuzzleInput {
+    struct Piece {
+        IndexSet cells;
+        unsigned copies;
+    };
+    Grid grid = Grid::square;
+    IndexSet board;
+    std::vector<BoardSymmetry> symmetries; ///< of the board, the identity first
+    std::vector<Piece> pieces;
+    Freedom freedom = Freedom::free;
+    bool leftover = false;
+    bool up_to_symmetry = true;
+};
+
+/// The search's view of a puzzle.
+struct SearchModel {
+    std::uint32_t cell_count = 0;
+    std::vector<Index> cells; ///< board cell of each cell number
+
+    std::uint32_t group_count = 0; ///< one group per piece
+    std::vector<unsigned> copies; ///< per group
+    std::vector<std::uint32_t> first_of_group; ///< first placement id of each group, then the total
+
+    /// Every placement, by group, then by cells: ascending cell numbers of each, flattened.
+    std::vector<std::uint32_t> placement_cells;
+    std::vector<std::uint32_t> placement_begin; ///< into placement_cells, one more than placements
+    std::vector<std::uint32_t> placement_group;
+
+    /// Candidates: the placements the search tries on its first empty cell c. Each has its
+    /// placement id, its group and a mask of window_words words (bit i: cell c + i). They are
+    /// filed by c and by a pattern: bit j of the pattern tells whether cell c + key_offsets[c][j]
+    /// is covered; a candidate is filed under every pattern it does not collide with.
+    /// Those of cell c and pattern q start at candidate_begin[c * pattern_count + q] and end
+    /// where the next entry starts.
+    std::uint32_t window_words = 1;
+    std::uint32_t key_bits = 0;
+    std::vector<std::uint32_t> key_offsets; ///< key_bits per cell
+    std::vector<std::uint32_t> candidate_begin;
+    /// candidate_stride() words per candidate: its mask; the cells next to it among the 63
+    /// after its first cell whose neighbours all lie among those 64 (bit i: cell c + i); then
+    /// group << 32 | placement id.
+    std::vector<std::uint64_t> candidates;
+    /// Whether a cell left empty with all its neighbours covered ends the branch: when no piece
+    /// has a single cell (and the board is not huge). neighbours_ahead[c * 64 + i]: the neighbours
+    /// of cell c + i among c ... c + 63 (bit j: cell c + j); cells before c are covered whenever c
+    /// is the first empty.
+    bool prune_isolated = false;
+    std::vector<std::uint64_t> neighbours_ahead;
+    /// When a piece is restricted (see restricted_group), the search starts by placing it on
+    /// each of these, and the candidates hold none of its placements.
+    std::vector<std::uint32_t> root_placements;
+
+    /// The symmetries the count is taken up to (the identity excluded): image[s * placements + p]
+    /// is the image of placement p under symmetry s.
+    std::uint32_t symmetry_count = 0;
+    std::vector<std::uint32_t> image;
+    /// A solution must be the least of its images under some of these symmetries to count:
+    /// under check_sets[stabilizer_of[p]] when it holds placement p and that entry is not
+    /// no_check; under all symmetries when check_every_solution is set.
+    static constexpr std::uint32_t no_check = ~std::uint32_t(0);
+    std::vector<std::vector<std::uint32_t>> check_sets;
+    std::vector<std::uint32_t> stabilizer_of;
+    bool check_every_solution = false;
+    /// The piece whose placements are restricted to one per orbit, if any.
+    std::optional<std::size_t> restricted_group;
+
+    std::size_t placement_count() const noexcept { return placement_group.size(); }
+    std::uint32_t pattern_count() const noexcept { return std::uint32_t(1) << key_bits; }
+    std::uint32_t candidate_stride() const noexcept { return window_words + 2; }
+    std::uint32_t max_depth() const noexcept;
+
+    /// Why there is no solution, when a check before the search proves it.
+    std::optional<std::string> impossibility;
+};
+
+/// Builds the model; the input must be valid (pieces of the grid, copies > 0).
+SearchModel build_search_model(const PuzzleInput& input);
+
+} // namespace tazu::detail

@@ -1,0 +1,297 @@
+// The text, SVG and JSON drawings of pictures.
+
+#include "render.h"
+#include "test_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace tazu;
+
+Q_DECLARE_METATYPE(tazu::Picture)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+IndexSet cells(std::initializer_list<Index> list) { return IndexSet(list); }
+
+struct SvgPath {
+    QString cls;
+    QString fill;
+    QString title;
+    QString data;
+};
+
+// Reads the document as XML (failing the test when it is not) and returns its paths.
+std::vector<SvgPath> svg_paths(const std::string& svg, QString* view_box = nullptr)
+{
+    std::vector<SvgPath> paths;
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("svg") && view_box)
+            *view_box = xml.attributes().value("viewBox").toString();
+        if (xml.name() == QLatin1String("path")) {
+            paths.push_back({ xml.attributes().value("class").toString(),
+                xml.attributes().value("fill").toString(), QString(),
+                xml.attributes().value("d").toString() });
+        }
+        if (xml.name() == QLatin1String("title") && !paths.empty() && paths.back().title.isEmpty())
+            paths.back().title = xml.readElementText();
+    }
+    if (xml.hasError())
+        QTest::qFail(qPrintable("not XML: " + xml.errorString()), __FILE__, __LINE__);
+    return paths;
+}
+
+// The corners of a path's loops, as points.
+std::vector<std::vector<QPointF>> loops_of(const QString& data)
+{
+    std::vector<std::vector<QPointF>> loops;
+    const QStringList words = data.split(' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        QString word = words[i];
+        if (word == "Z")
+            continue;
+        if (word.startsWith('M'))
+            loops.emplace_back();
+        word.remove(0, 1);
+        loops.back().emplace_back(word.toDouble(), words[++i].toDouble());
+    }
+    return loops;
+}
+
+bool near(const QPointF& a, const QPointF& b)
+{
+    return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3;
+}
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void text_data()
+    {
+        QTest::addColumn<Picture>("picture");
+        QTest::addColumn<std::string>("expected");
+
+        QTest::newRow("square: letters, empty cells, gaps, from the smallest x and y")
+            << Picture { Grid::square,
+                   { { "L", cells({ { 2, 5 }, { 2, 6 }, { 3, 6 } }) },
+                       { "I", cells({ { 5, 5 }, { 5, 6 } }) } },
+                   cells({ { 3, 5 }, { 4, 6 } }), "" }
+            << std::string("L. I\nLL.I\n");
+        QTest::newRow("square: no regions, a board alone") << Picture { Grid::square, {},
+            cells({ { 0, 0 }, { 1, 0 }, { 1, 1 } }), "" } << std::string("..\n .\n");
+        QTest::newRow("triangle: up and down told apart by the slanted edges")
+            << Picture { Grid::triangle,
+                   { { "A", cells({ { 0, 0 }, { 1, 0 }, { 0, 1 } }) },
+                       { "B", cells({ { 2, 0 }, { 1, 1 } }) } },
+                   cells({ { 3, 0 } }), "" }
+            << std::string("/A\\A/B\\./\n\\A/B\\\n");
+        QTest::newRow("triangle: starting at an odd x keeps each triangle's direction")
+            << Picture { Grid::triangle, { { "C", cells({ { 1, 0 }, { 2, 0 } }) } }, {}, "" }
+            << std::string("\\C/C\\\n");
+        QTest::newRow("empty picture") << Picture {} << std::string();
+    }
+    void text()
+    {
+        QFETCH(Picture, picture);
+        QFETCH(std::string, expected);
+        QCOMPARE(QString::fromStdString(text_drawing(picture)), QString::fromStdString(expected));
+    }
+
+    void several_pictures_are_labelled_and_separated()
+    {
+        const std::vector<Picture> pictures {
+            { Grid::square, { { "O", cells({ { 0, 0 } }) } }, {}, "first" },
+            { Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" },
+        };
+        QCOMPARE(QString::fromStdString(text_drawing(pictures)), QString("first\nO\n\nX\n"));
+    }
+
+    void letters_prefer_the_names()
+    {
+        const std::vector<Region> regions { { "bar", cells({ { 0, 0 } }) },
+            { "b", cells({ { 1, 0 } }) }, { "bat", cells({ { 2, 0 } }) },
+            { "x-ray", cells({ { 3, 0 } }) }, { "&", cells({ { 4, 0 } }) } };
+        const std::vector<char> letters = region_letters(Grid::square, regions);
+        // "b" keeps its own letter; "bar" takes the other case; "bat" the next letter of its
+        // name; a name without a free letter of its own takes the first free one.
+        QCOMPARE(QString(QByteArray(letters.data(), int(letters.size()))), QString("BbaxA"));
+    }
+
+    void letters_beyond_62_differ_from_the_neighbours()
+    {
+        // 100 one-cell regions in a row, all named "p": neighbours must still differ.
+        std::vector<Region> regions;
+        for (int x = 0; x < 100; ++x)
+            regions.push_back({ "p", cells({ { x, 0 } }) });
+        const std::vector<char> letters = region_letters(Grid::square, regions);
+        QCOMPARE(std::set<char>(letters.begin(), letters.begin() + 62).size(), std::size_t(62));
+        for (std::size_t i = 1; i < letters.size(); ++i)
+            QVERIFY2(letters[i] != letters[i - 1], qPrintable(QString::number(i)));
+        for (const char c : letters)
+            QVERIFY(std::isalnum(static_cast<unsigned char>(c)));
+    }
+
+    void svg_has_one_titled_path_per_region_with_distinct_fills()
+    {
+        const Picture picture { Grid::square,
+            { { "P", cells({ { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 0, 2 } }) },
+                { "P", cells({ { 1, 2 }, { 2, 2 }, { 2, 1 }, { 2, 0 }, { 3, 0 } }) },
+                { "a<b&\"c\"", cells({ { 3, 1 } }) } },
+            cells({ { 3, 2 } }), "label <1>" };
+        QString view_box;
+        const std::vector<SvgPath> paths = svg_paths(svg_document({ picture }), &view_box);
+        QVERIFY(!view_box.isEmpty());
+        std::vector<SvgPath> pieces;
+        for (const SvgPath& path : paths)
+            if (path.cls == "piece")
+                pieces.push_back(path);
+        QCOMPARE(pieces.size(), std::size_t(3));
+        QCOMPARE(pieces[0].title, QString("P"));
+        QCOMPARE(pieces[2].title, QString("a<b&\"c\""));
+        const std::set<QString> fills { pieces[0].fill, pieces[1].fill, pieces[2].fill };
+        QCOMPARE(fills.size(), std::size_t(3));
+        int empty = 0;
+        for (const SvgPath& path : paths)
+            if (path.cls == "empty") {
+                ++empty;
+                QCOMPARE(path.fill, QString("#d3d3d3"));
+            }
+        QCOMPARE(empty, 1);
+    }
+
+    void svg_outlines_follow_the_cells()
+    {
+        // A 2 x 1 piece is one rectangle of 4 corners; a ring of 8 squares is two loops.
+        const Picture picture { Grid::square,
+            { { "I", cells({ { 0, 0 }, { 1, 0 } }) },
+                { "O",
+                    cells({ { 3, 0 }, { 4, 0 }, { 5, 0 }, { 3, 1 }, { 5, 1 }, { 3, 2 }, { 4, 2 },
+                        { 5, 2 } }) } },
+            {}, "" };
+        const std::vector<SvgPath> paths = svg_paths(svg_document({ picture }));
+        QCOMPARE(paths[0].cls, QString("piece"));
+        const auto domino = loops_of(paths[0].data);
+        QCOMPARE(domino.size(), std::size_t(1));
+        QCOMPARE(domino[0].size(), std::size_t(4));
+        const QPointF origin = domino[0][0]; // the loop starts at the smallest corner
+        QVERIFY(near(domino[0][2] - origin, QPointF(2, 1)));
+        const auto ring = loops_of(paths[1].data);
+        QCOMPARE(ring.size(), std::size_t(2));
+        QCOMPARE(ring[0].size(), std::size_t(4));
+        QCOMPARE(ring[1].size(), std::size_t(4));
+    }
+
+    void svg_triangles_are_equilateral()
+    {
+        const double h = std::sqrt(3.0) / 2;
+        const Picture picture { Grid::triangle,
+            { { "up", cells({ { 0, 0 } }) }, { "down", cells({ { 3, 0 } }) } }, {}, "" };
+        const std::vector<SvgPath> paths = svg_paths(svg_document({ picture }));
+        const auto up = loops_of(paths[0].data);
+        const auto down = loops_of(paths[1].data);
+        QCOMPARE(up.size(), std::size_t(1));
+        QCOMPARE(down.size(), std::size_t(1));
+        // Corners relative to the picture's top left, sorted: triangle 0 points up from x = 0,
+        // triangle 3 points down, 3 half sides to the right.
+        QPointF top_left = up[0][0];
+        for (const auto& loop : { up[0], down[0] })
+            for (const QPointF& corner : loop)
+                top_left = QPointF(
+                    std::min(top_left.x(), corner.x()), std::min(top_left.y(), corner.y()));
+        const auto relative = [&](std::vector<QPointF> corners) {
+            for (QPointF& corner : corners)
+                corner -= top_left;
+            std::sort(corners.begin(), corners.end(), [](const QPointF& a, const QPointF& b) {
+                return a.x() < b.x() - 1e-6 || (a.x() < b.x() + 1e-6 && a.y() < b.y());
+            });
+            return corners;
+        };
+        const std::vector<QPointF> up_expected { { 0, h }, { 0.5, 0 }, { 1, h } };
+        const std::vector<QPointF> down_expected { { 1.5, 0 }, { 2, h }, { 2.5, 0 } };
+        const std::vector<QPointF> up_corners = relative(up[0]), down_corners = relative(down[0]);
+        QCOMPARE(up_corners.size(), std::size_t(3));
+        QCOMPARE(down_corners.size(), std::size_t(3));
+        for (std::size_t i = 0; i < 3; ++i) {
+            QVERIFY(near(up_corners[i], up_expected[i]));
+            QVERIFY(near(down_corners[i], down_expected[i]));
+        }
+    }
+
+    void svg_gallery_lays_out_frames()
+    {
+        std::vector<Picture> pictures;
+        for (int i = 0; i < 5; ++i)
+            pictures.push_back({ Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" });
+        QString automatic, two_columns;
+        svg_paths(svg_document(pictures), &automatic);
+        svg_paths(svg_document(pictures, SvgStyle { 24, 2, "t" }), &two_columns);
+        const QStringList a = automatic.split(' '), b = two_columns.split(' ');
+        // 5 frames: 3 columns and 2 rows when chosen, 2 columns and 3 rows when asked.
+        QCOMPARE(a[2].toDouble() / a[3].toDouble(), 1.5);
+        QCOMPARE(b[2].toDouble() / b[3].toDouble(), 2.0 / 3.0);
+    }
+
+    void solution_picture_leaves_uncovered_cells_empty()
+    {
+        const Picture picture = solution_picture(Grid::square, { "A", "B" },
+            { { 1, 0, cells({ { 0, 0 } }) }, { 1, 1, cells({ { 1, 0 } }) } },
+            cells({ { 0, 0 }, { 1, 0 }, { 2, 0 } }));
+        QCOMPARE(picture.regions.size(), std::size_t(2));
+        QCOMPARE(picture.regions[1].name, std::string("B"));
+        QCOMPARE(picture.empty_cells, cells({ { 2, 0 } }));
+        TAZU_EXPECT_THROW(solution_picture(Grid::square, { "A" }, { { 1, 0, {} } }, {}),
+            std::out_of_range, "piece 1 among 1");
+    }
+
+    void json_tells_pieces_board_solutions_and_counts()
+    {
+        Listing listing;
+        listing.grid = Grid::triangle;
+        listing.pieces
+            = { { "bar", cells({ { 0, 0 }, { 1, 0 } }) }, { "\xff", cells({ { 0, 0 } }) } };
+        listing.copies = { 2, 1 };
+        listing.board = cells({ { 0, 0 }, { 1, 0 } });
+        listing.solutions = { { { 0, 1, cells({ { 0, 0 }, { 1, 0 } }) } } };
+        listing.count = 7;
+        listing.up_to_symmetry = false;
+        listing.end = "limit";
+        const nlohmann::json json = nlohmann::json::parse(json_document(listing));
+        QCOMPARE(json["grid"].get<std::string>(), std::string("triangle"));
+        QCOMPARE(json["pieces"].size(), std::size_t(2));
+        QCOMPARE(json["pieces"][0]["name"].get<std::string>(), std::string("bar"));
+        QCOMPARE(json["pieces"][0]["copies"].get<int>(), 2);
+        QVERIFY(json["pieces"][0]["cells"][1] == nlohmann::json({ 1, 0 }));
+        QCOMPARE(json["board"].size(), std::size_t(2));
+        QCOMPARE(json["solutions"][0][0]["name"].get<std::string>(), std::string("bar"));
+        QCOMPARE(json["solutions"][0][0]["copy"].get<int>(), 1);
+        QCOMPARE(json["count"].get<int>(), 7);
+        QCOMPARE(json["up_to_symmetry"].get<bool>(), false);
+        QCOMPARE(json["end"].get<std::string>(), std::string("limit"));
+        QVERIFY(!json.contains("impossibility"));
+
+        listing.solutions = { { { 2, 0, {} } } };
+        TAZU_EXPECT_THROW(json_document(listing), std::out_of_range, "piece 2 among 2");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRender)
+#include "test_render.moc"
