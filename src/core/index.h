@@ -18,6 +18,12 @@ struct Index {
     std::int32_t y;
     std::int32_t z;
 
+    /// The zero index (0, 0, 0): a value for containers and Qt's meta-types to start from.
+    constexpr Index() noexcept
+        : Index(0, 0, 0)
+    {
+    }
+
     constexpr Index(std::int32_t x, std::int32_t y, std::int32_t z = 0) noexcept
         : x(x)
         , y(y)

@@ -5,6 +5,7 @@
 
 #include <climits> // INT_MIN, INT_MAX
 #include <type_traits>
+#include <vector>
 
 using tazu::Index;
 using tazu::IndexSet;
@@ -18,6 +19,7 @@ private slots:
     void compare_data();
     void compare();
     void offset_constructor();
+    void default_constructor_gives_zero();
     void set_keeps_first_of_cells_that_differ_in_z();
     void set_order();
 };
@@ -76,6 +78,14 @@ void TestIndex::offset_constructor()
     QCOMPARE(Index(Index(0, 24), 1, 0, 0), Index(1, 24));
     QCOMPARE(Index(Index(0, 0), -1, 0, 0), Index(-1, 0));
     QCOMPARE(Index(Index(5, 6, 7), -5, 4, -7), Index(0, 10, 0));
+}
+
+void TestIndex::default_constructor_gives_zero()
+{
+    constexpr Index zero;
+    static_assert(zero.x == 0 && zero.y == 0 && zero.z == 0);
+    std::vector<Index> cells(2);
+    QCOMPARE(cells.back(), Index(0, 0, 0));
 }
 
 void TestIndex::set_keeps_first_of_cells_that_differ_in_z()
