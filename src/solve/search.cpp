@@ -90,7 +90,6 @@ public:
         , m_shared(shared)
         , m_words(model.window_words)
         , m_patterns(model.pattern_count())
-        , m_restricted(model.restricted_group ? std::uint32_t(*model.restricted_group) : ~0u)
         , m_occupied((model.cell_count + 63) / 64 + m_words + 1)
         , m_remaining(model.group_count)
         , m_path(model.max_depth() + 1)
@@ -110,22 +109,38 @@ public:
         std::copy(m_model.copies.begin(), m_model.copies.end(), m_remaining.begin());
         m_depth = 0;
         m_first_empty = first_empty_from(0);
-        m_check = m_model.check_every_solution ? 0 : SearchModel::no_check;
+        m_check = m_model.check_every_solution ? m_model.check_all : SearchModel::no_check;
+        m_decisions = 0;
+        m_deciding = !m_model.decided_groups.empty();
     }
+
+    // Whether the decisions on the pieces decided first are still to make.
+    bool deciding() const { return m_deciding; }
 
     bool full() const { return m_first_empty >= m_model.cell_count; }
 
-    // Places a placement that fits in the current state.
+    // Places a placement that fits in the current state, or takes a decision: a placement of
+    // the piece to decide, or SearchModel::skip_decision() to leave it out.
     void apply(std::uint32_t p)
     {
+        if (m_deciding) {
+            if (p == m_model.skip_decision()) {
+                m_remaining[m_model.decided_groups[m_decisions]] = 0;
+                if (++m_decisions == m_model.decided_groups.size()) {
+                    m_deciding = false;
+                    m_check = m_model.check_all;
+                }
+                return;
+            }
+            m_deciding = false;
+            m_check = m_model.stabilizer_of[p];
+        }
         const std::uint32_t group = m_model.placement_group[p];
         for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1]; ++i)
             m_occupied[m_model.placement_cells[i] / 64] |= std::uint64_t(1)
                 << (m_model.placement_cells[i] % 64);
         --m_remaining[group];
         m_path[m_depth++] = p;
-        if (group == m_restricted)
-            m_check = m_model.stabilizer_of[p];
         m_first_empty = first_empty_from(0);
     }
 
@@ -135,8 +150,10 @@ public:
         out.clear();
         if (full())
             return;
-        if (m_depth == 0 && !m_model.root_placements.empty()) {
-            out = m_model.root_placements;
+        if (m_deciding) {
+            out = m_model.decided_placements[m_decisions];
+            if (m_model.decisions_skippable)
+                out.push_back(m_model.skip_decision());
             return;
         }
         std::uint64_t window_words[K == 0 ? 1 : K];
@@ -347,7 +364,6 @@ private:
     Shared* m_shared;
     const std::uint32_t m_words;
     const std::uint32_t m_patterns;
-    const std::uint32_t m_restricted;
     std::vector<std::uint64_t> m_occupied;
     std::vector<unsigned> m_remaining;
     std::vector<std::uint32_t> m_path;
@@ -357,6 +373,8 @@ private:
     std::uint32_t m_depth = 0;
     std::uint32_t m_first_empty = 0;
     std::uint32_t m_check = SearchModel::no_check;
+    std::uint32_t m_decisions = 0;
+    bool m_deciding = false;
     std::uint32_t m_countdown = checkpoint_interval;
     std::uint64_t m_nodes = 0;
     std::uint64_t m_solutions = 0;
@@ -378,24 +396,33 @@ constexpr std::uint32_t max_split_depth = 8;
 
 template <int K> Subtrees split(const SearchModel& model)
 {
+    // Each subtree's state: closed (a leaf), open, or open with decisions still to make, which
+    // are always made here, however deep (they add one level per piece, not a factor).
+    enum State : char { closed, open, deciding };
+    const auto state_of = [](const Searcher<K>& searcher) {
+        return searcher.full() ? closed : searcher.deciding() ? deciding : open;
+    };
     Searcher<K> searcher(model, nullptr);
     Subtrees level;
     level.begin.push_back(0); // the root: no candidate yet
-    std::vector<char> open { !searcher.full() };
+    std::vector<State> states { state_of(searcher) };
     std::vector<std::uint32_t> children;
-    for (std::uint32_t depth = 0; depth < max_split_depth && level.size() < wanted_subtrees
-         && std::find(open.begin(), open.end(), 1) != open.end();
-         ++depth) {
+    for (std::uint32_t depth = 0;; ++depth) {
+        const bool deeper = depth < max_split_depth && level.size() < wanted_subtrees;
+        const auto expands
+            = [&](State state) { return state == deciding || (state == open && deeper); };
+        if (std::none_of(states.begin(), states.end(), expands))
+            break;
         Subtrees next;
-        std::vector<char> next_open;
+        std::vector<State> next_states;
         next.nodes = level.nodes;
         for (std::size_t tree = 0; tree < level.size(); ++tree) {
             const auto first = level.candidates.begin() + std::ptrdiff_t(level.begin[tree]);
             const auto last = level.candidates.begin() + std::ptrdiff_t(level.begin[tree + 1]);
-            if (!open[tree]) {
+            if (!expands(states[tree])) {
                 next.candidates.insert(next.candidates.end(), first, last);
                 next.begin.push_back(next.candidates.size());
-                next_open.push_back(0);
+                next_states.push_back(states[tree]);
                 continue;
             }
             searcher.reset();
@@ -408,12 +435,12 @@ template <int K> Subtrees split(const SearchModel& model)
                 next.candidates.insert(next.candidates.end(), first, last);
                 next.candidates.push_back(child);
                 next.begin.push_back(next.candidates.size());
-                next_open.push_back(!probe.full());
-                ++next.nodes;
+                next_states.push_back(state_of(probe));
+                next.nodes += child == model.skip_decision() ? 0 : 1;
             }
         }
         level = std::move(next);
-        open = std::move(next_open);
+        states = std::move(next_states);
     }
     return level;
 }

@@ -411,81 +411,92 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
     }
 }
 
-// Restricts one piece of one copy, which every symmetry maps onto itself, to one placement per
-// orbit, and places it first: the symmetric copies of the whole search below it are never
-// visited. A solution holding a representative with a non-trivial stabilizer must be the least
-// of its images under the stabilizer. Without such a piece every solution is checked.
-std::vector<char> restrict_one_piece(const PuzzleInput& input, SearchModel& model)
+// Pieces of one copy that every symmetry maps onto itself are decided first, each restricted to
+// one placement per orbit: the symmetric copies of the whole search below are never visited. A
+// solution holding a representative with a non-trivial stabilizer must be the least of its
+// images under the stabilizer. Without pieces left over, the best such piece alone is decided
+// (every solution holds it); with pieces left over, each in turn is placed or left out, and a
+// solution without any of them is checked against every symmetry. Without such a piece every
+// solution is checked.
+std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& model)
 {
     const std::size_t placements = model.placement_count();
     std::vector<char> tried(placements, 1);
+    model.stabilizer_of.assign(placements, SearchModel::no_check);
     if (model.symmetry_count == 0)
         return tried;
     const auto image
         = [&](std::uint32_t s, std::uint32_t p) { return model.image[s * placements + p]; };
     struct Choice {
-        std::size_t orbits = ~std::size_t(0);
+        std::size_t orbits = 0;
         std::size_t with_stabilizer = 0;
         std::uint32_t group = 0;
+        bool operator<(const Choice& other) const
+        {
+            return std::tie(orbits, with_stabilizer, group)
+                < std::tie(other.orbits, other.with_stabilizer, other.group);
+        }
     };
-    std::optional<Choice> best;
-    if (!input.leftover) {
-        for (std::uint32_t group = 0; group < model.group_count; ++group) {
-            const std::uint32_t first = model.first_of_group[group];
-            const std::uint32_t end = model.first_of_group[group + 1];
-            if (input.pieces[group].copies != 1 || first == end)
-                continue;
-            bool kept = true;
-            for (std::uint32_t s = 0; s < model.symmetry_count && kept; ++s)
-                kept = image(s, first) >= first && image(s, first) < end;
-            if (!kept)
-                continue;
-            Choice choice { 0, 0, group };
-            std::vector<char> seen(end - first, 0);
-            for (std::uint32_t p = first; p < end; ++p) {
-                if (seen[p - first])
-                    continue;
-                ++choice.orbits;
-                bool stabilized = false;
-                for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
-                    seen[image(s, p) - first] = 1;
-                    stabilized = stabilized || image(s, p) == p;
-                }
-                choice.with_stabilizer += stabilized ? 1 : 0;
-            }
-            if (!best
-                || std::tie(choice.orbits, choice.with_stabilizer)
-                    < std::tie(best->orbits, best->with_stabilizer))
-                best = choice;
-        }
-    }
-    model.stabilizer_of.assign(placements, SearchModel::no_check);
-    if (!best) {
-        model.check_every_solution = true;
-        model.check_sets.emplace_back(model.symmetry_count);
-        std::iota(model.check_sets.back().begin(), model.check_sets.back().end(), 0u);
-        return tried;
-    }
-    model.restricted_group = best->group;
-    const std::uint32_t first = model.first_of_group[best->group];
-    const std::uint32_t end = model.first_of_group[best->group + 1];
-    std::fill(tried.begin() + first, tried.begin() + end, 0);
-    std::vector<char> seen(end - first, 0);
-    for (std::uint32_t p = first; p < end; ++p) {
-        if (seen[p - first])
+    std::vector<Choice> choices;
+    for (std::uint32_t group = 0; group < model.group_count; ++group) {
+        const std::uint32_t first = model.first_of_group[group];
+        const std::uint32_t end = model.first_of_group[group + 1];
+        if (input.pieces[group].copies != 1 || first == end)
             continue;
-        model.root_placements.push_back(p);
-        std::vector<std::uint32_t> stabilizer;
-        for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
-            seen[image(s, p) - first] = 1;
-            if (image(s, p) == p)
-                stabilizer.push_back(s);
+        bool kept = true;
+        for (std::uint32_t s = 0; s < model.symmetry_count && kept; ++s)
+            kept = image(s, first) >= first && image(s, first) < end;
+        if (!kept)
+            continue;
+        Choice choice { 0, 0, group };
+        std::vector<char> seen(end - first, 0);
+        for (std::uint32_t p = first; p < end; ++p) {
+            if (seen[p - first])
+                continue;
+            ++choice.orbits;
+            bool stabilized = false;
+            for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+                seen[image(s, p) - first] = 1;
+                stabilized = stabilized || image(s, p) == p;
+            }
+            choice.with_stabilizer += stabilized ? 1 : 0;
         }
-        if (!stabilizer.empty()) {
-            model.stabilizer_of[p] = std::uint32_t(model.check_sets.size());
-            model.check_sets.push_back(std::move(stabilizer));
+        choices.push_back(choice);
+    }
+    std::sort(choices.begin(), choices.end());
+    if (!input.leftover && choices.size() > 1)
+        choices.resize(1);
+    model.check_all = 0;
+    model.check_sets.emplace_back(model.symmetry_count);
+    std::iota(model.check_sets.back().begin(), model.check_sets.back().end(), 0u);
+    model.check_every_solution = choices.empty();
+    model.decisions_skippable = input.leftover;
+    for (const Choice& choice : choices) {
+        const std::uint32_t first = model.first_of_group[choice.group];
+        const std::uint32_t end = model.first_of_group[choice.group + 1];
+        model.decided_groups.push_back(choice.group);
+        model.decided_placements.emplace_back();
+        std::vector<char> seen(end - first, 0);
+        for (std::uint32_t p = first; p < end; ++p) {
+            if (seen[p - first])
+                continue;
+            model.decided_placements.back().push_back(p);
+            std::vector<std::uint32_t> stabilizer;
+            for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+                seen[image(s, p) - first] = 1;
+                if (image(s, p) == p)
+                    stabilizer.push_back(s);
+            }
+            if (!stabilizer.empty()) {
+                model.stabilizer_of[p] = std::uint32_t(model.check_sets.size());
+                model.check_sets.push_back(std::move(stabilizer));
+            }
         }
     }
+    // The first decided piece is always decided before the first empty cell is looked at.
+    if (!choices.empty())
+        std::fill(tried.begin() + model.first_of_group[choices.front().group],
+            tried.begin() + model.first_of_group[choices.front().group + 1], 0);
     return tried;
 }
 
@@ -655,7 +666,7 @@ SearchModel build_search_model(const PuzzleInput& input)
         return model;
     if (input.up_to_symmetry)
         add_symmetries(input, numbers, model);
-    add_candidates(input, numbers, restrict_one_piece(input, model), model);
+    add_candidates(input, numbers, decide_pieces_first(input, model), model);
     return model;
 }
 

@@ -65,23 +65,29 @@ struct SearchModel {
     /// is the first empty.
     bool prune_isolated = false;
     std::vector<std::uint64_t> neighbours_ahead;
-    /// When a piece is restricted (see restricted_group), the search starts by placing it on
-    /// each of these, and the candidates hold none of its placements.
-    std::vector<std::uint32_t> root_placements;
+    /// The search starts with a decision for each of these pieces of one copy, in turn: place
+    /// it on one of decided_placements[k] (one placement per orbit under the symmetries), which
+    /// ends the decisions, or, where decisions_skippable (pieces may be left over), leave it out
+    /// and decide the next one. The candidates hold no placement of the first of them.
+    std::vector<std::uint32_t> decided_groups;
+    std::vector<std::vector<std::uint32_t>> decided_placements;
+    bool decisions_skippable = false;
+    /// A decision to leave the piece out, among the children of a decision.
+    std::uint32_t skip_decision() const noexcept { return std::uint32_t(placement_count()); }
 
     /// The symmetries the count is taken up to (the identity excluded): image[s * placements + p]
     /// is the image of placement p under symmetry s.
     std::uint32_t symmetry_count = 0;
     std::vector<std::uint32_t> image;
     /// A solution must be the least of its images under some of these symmetries to count:
-    /// under check_sets[stabilizer_of[p]] when it holds placement p and that entry is not
-    /// no_check; under all symmetries when check_every_solution is set.
+    /// under check_sets[stabilizer_of[p]] when a decision placed p and that entry is not
+    /// no_check; under check_sets[check_all] (every symmetry) when check_every_solution is set
+    /// or every decided piece was left out.
     static constexpr std::uint32_t no_check = ~std::uint32_t(0);
     std::vector<std::vector<std::uint32_t>> check_sets;
     std::vector<std::uint32_t> stabilizer_of;
     bool check_every_solution = false;
-    /// The piece whose placements are restricted to one per orbit, if any.
-    std::optional<std::size_t> restricted_group;
+    std::uint32_t check_all = no_check;
 
     std::size_t placement_count() const noexcept { return placement_group.size(); }
     std::uint32_t pattern_count() const noexcept { return std::uint32_t(1) << key_bits; }

@@ -243,6 +243,9 @@ std::map<QString, Case> small_cases()
         = { rectangle(5, 5, { { 2, 2 } }), { l_tromino }, {}, { 8 } };
     cases["trominoes 3x5 with a hole"] = { rectangle(3, 5, { { 1, 2 }, { 0, 0 }, { 2, 4 } }),
         { straight_tromino, l_tromino }, {}, { 2, 2 } };
+    // Solutions with and without the single straight tromino.
+    cases["a straight and four L trominoes in 3x4, left over"]
+        = { rectangle(3, 4), { straight_tromino, l_tromino }, {}, { 1, 4 }, Freedom::free, true };
     cases["tetrominoes twice each in 4x5, left over"]
         = { rectangle(4, 5), polyominoes(4), {}, { 2, 2, 2, 2, 2 }, Freedom::free, true };
     cases["pentominoes 5x4 left over"]
@@ -258,6 +261,9 @@ std::map<QString, Case> small_cases()
     cases["tetriamonds twice each in the hexagon of side 2"]
         = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {}, polyiamonds(4),
               { 2, 2, 2 } };
+    cases["hexiamonds in the hexagon of side 2, left over"]
+        = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {}, polyiamonds(6),
+              {}, Freedom::free, true };
     cases["hexiamonds in a 6x2 parallelogram, left over"]
         = { parallelogram(6, 2), {}, polyiamonds(6), {}, Freedom::free, true };
     cases["tetriamonds in the triangle of side 4 left over"]
