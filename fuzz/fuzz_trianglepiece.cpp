@@ -3,8 +3,8 @@
 // compares shapes by the smallest of their twelve images.
 //
 // Each input builds pieces from fuzzed cells anywhere in the range of Index, then runs a fuzzed
-// sequence of turns, flips, copies, moves, comparisons and index_list calls, checking every piece
-// against its model after each step.
+// sequence of turns, flips, copies, moves, comparisons, index_list calls, small changes of shape
+// and look-ups in generate_set(), checking every piece against its model after each step.
 
 #include "fuzz_support.h"
 #include "trianglepiece.h"
@@ -132,16 +132,21 @@ std::int64_t floor_div(std::int64_t value, std::int64_t divisor)
     return quotient * divisor > value ? quotient - 1 : quotient;
 }
 
-// The triangle whose centre is centre; fails when no triangle has its centre there.
-Cell cell_at(Centre centre)
+// Whether a triangle has its centre at centre.
+bool is_centre(Centre centre)
 {
     const std::int64_t row = floor_div(centre.b, 3);
     const std::int64_t third = centre.b - 3 * row;
-    const Cell cell { centre.a / 3, row };
-    if (!(centre.a % 3 == 0 && third != 0 && (third == 2) == is_even(cell.x + cell.y)))
+    return centre.a % 3 == 0 && third != 0 && (third == 2) == is_even(centre.a / 3 + row);
+}
+
+// The triangle whose centre is centre; fails when no triangle has its centre there.
+Cell cell_at(Centre centre)
+{
+    if (!is_centre(centre))
         fail("the model's centre (" + std::to_string(centre.a) + ", " + std::to_string(centre.b)
             + ") is no triangle's centre");
-    return cell;
+    return { centre.a / 3, floor_div(centre.b, 3) };
 }
 
 // The motions of the plane that pieces make, about the origin, a vertex of the grid.
@@ -246,6 +251,24 @@ bool share_an_edge(Cell p, Cell q)
     if (da < -3 || da > 3 || db < -3 || db > 3)
         return false;
     return da * da + 3 * db * db == 12;
+}
+
+// The three triangles that share an edge with cell: of the six points around its centre where
+// share_an_edge() holds, those that are centres.
+std::vector<Cell> edge_neighbors(Cell cell)
+{
+    static constexpr Centre steps[]
+        = { { 3, 1 }, { 3, -1 }, { -3, 1 }, { -3, -1 }, { 0, 2 }, { 0, -2 } };
+    const Centre centre = centre_of(cell);
+    std::vector<Cell> neighbors;
+    for (const Centre step : steps) {
+        const Centre other { centre.a + step.a, centre.b + step.b };
+        if (is_centre(other))
+            neighbors.push_back(cell_at(other));
+    }
+    if (neighbors.size() != 3)
+        fail("the model finds " + std::to_string(neighbors.size()) + " edge neighbors");
+    return neighbors;
 }
 
 bool is_connected(const Shape& shape)
@@ -355,9 +378,10 @@ void check_equality(
             + (expected ? " compare unequal" : " compare equal"));
 }
 
-void construct(Slot& slot, FuzzedDataProvider& input)
+// Builds a piece from cells into slot when the constructor accepts them, as it must exactly when
+// they make a piece; a rejected slot stays as it is.
+void construct(Slot& slot, const IndexSet& cells)
 {
-    const IndexSet cells = fuzzed_cells(input);
     const bool valid = is_piece(cells);
     try {
         TrianglePiece piece(cells);
@@ -371,6 +395,75 @@ void construct(Slot& slot, FuzzedDataProvider& input)
     }
     slot.model = normalized(shape_of(cells, "construct"));
     check_piece(slot, "after construction from " + to_text(cells));
+}
+
+// A shape near the source's: with an edge neighbor added, a cell taken away, or both (a cell
+// moved); from small changes come the near misses that equality and the constructor must tell.
+void reshape(Slot& target, const Slot& source, FuzzedDataProvider& input)
+{
+    Shape cells = source.model;
+    if (cells.empty())
+        return;
+    const int change = input.ConsumeIntegralInRange(0, 2);
+    if (change != 1 && cells.size() < max_cells) {
+        const Cell cell = cells[input.ConsumeIntegralInRange<std::size_t>(0, cells.size() - 1)];
+        const std::vector<Cell> neighbors = edge_neighbors(cell);
+        const Cell added = neighbors[input.ConsumeIntegralInRange<std::size_t>(0, 2)];
+        if (!std::binary_search(cells.begin(), cells.end(), added))
+            cells.insert(std::lower_bound(cells.begin(), cells.end(), added), added);
+    }
+    if (change != 0)
+        cells.erase(
+            cells.begin() + input.ConsumeIntegralInRange<std::ptrdiff_t>(0, cells.size() - 1));
+    IndexSet index_set;
+    for (const Cell cell : cells)
+        index_set.insert(Index(std::int32_t(cell.x), std::int32_t(cell.y)));
+    construct(target, index_set);
+}
+
+// Every polyiamond of a size from generate_set(), with its canonical form in the model.
+struct Catalogue {
+    std::vector<TrianglePiece> pieces;
+    std::vector<Shape> canonical_forms;
+};
+
+constexpr std::size_t max_catalogued_size = 9;
+
+const Catalogue& catalogue(std::size_t size)
+{
+    static std::array<std::optional<Catalogue>, max_catalogued_size + 1> catalogues;
+    std::optional<Catalogue>& entry = catalogues[size];
+    if (!entry) {
+        entry.emplace();
+        entry->pieces = TrianglePiece::generate_set(unsigned(size));
+        for (const TrianglePiece& piece : entry->pieces)
+            entry->canonical_forms.push_back(
+                canonical(shape_of(piece.index_list(), "generate_set")));
+        std::vector<Shape> forms = entry->canonical_forms;
+        std::sort(forms.begin(), forms.end());
+        if (std::adjacent_find(forms.begin(), forms.end()) != forms.end())
+            fail("generate_set(" + std::to_string(size) + ") holds a piece twice");
+    }
+    return *entry;
+}
+
+// The piece equals exactly one piece of generate_set() of its size, the one of its shape.
+void find_in_catalogue(const Slot& slot)
+{
+    const std::size_t size = slot.model.size();
+    if (size == 0 || size > max_catalogued_size)
+        return;
+    const Catalogue& all = catalogue(size);
+    const Shape form = canonical(slot.model);
+    int matches = 0;
+    for (std::size_t i = 0; i < all.pieces.size(); ++i) {
+        const bool same = all.canonical_forms[i] == form;
+        check_equality(all.pieces[i], *slot.piece, same, "a piece of generate_set");
+        matches += same;
+    }
+    if (matches != 1)
+        fail("generate_set(" + std::to_string(size) + ") holds " + to_text(slot.model) + " "
+            + std::to_string(matches) + " times");
 }
 
 Piece::Rotation fuzzed_direction(FuzzedDataProvider& input)
@@ -562,6 +655,8 @@ enum Operation {
     move_construction,
     move_assignment,
     moved_list,
+    reshaped,
+    catalogued,
     operation_count
 };
 
@@ -573,7 +668,7 @@ void run(Slots& slots, FuzzedDataProvider& input)
     Slot& target = slots[first];
     Slot& source = slots[second];
     if (operation == construct_new) {
-        construct(target, input);
+        construct(target, fuzzed_cells(input));
         return;
     }
     if (!target.piece || !source.piece)
@@ -625,6 +720,10 @@ void run(Slots& slots, FuzzedDataProvider& input)
         return;
     case moved_list:
         return list_moved(target, input);
+    case reshaped:
+        return reshape(target, source, input);
+    case catalogued:
+        return find_in_catalogue(target);
     case construct_new:
     case operation_count:
         break;
@@ -638,7 +737,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     Slots slots;
     try {
-        construct(slots[0], input);
+        construct(slots[0], fuzzed_cells(input));
         for (int step = 0; step < max_operations && input.remaining_bytes() > 0; ++step)
             run(slots, input);
     } catch (const std::exception& error) {
