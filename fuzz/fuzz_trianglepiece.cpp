@@ -3,10 +3,12 @@
 // compares shapes by the smallest of their twelve images.
 //
 // Each input builds pieces from fuzzed cells anywhere in the range of Index, then runs a fuzzed
-// sequence of turns, flips, copies, moves, comparisons, index_list calls, small changes of shape
-// and look-ups in generate_set(), checking every piece against its model after each step.
+// sequence of turns, flips, copies, moves, comparisons, index_list calls, small changes of shape,
+// look-ups in generate_set() and the grid's symmetries (tazu::transformed), checking every piece
+// against its model after each step.
 
 #include "fuzz_support.h"
+#include "grid.h"
 #include "trianglepiece.h"
 
 #include <algorithm>
@@ -447,6 +449,27 @@ const Catalogue& catalogue(std::size_t size)
     return *entry;
 }
 
+// tazu::transformed(Grid::triangle, symmetry, cell) maps the piece's cells onto its image under
+// the symmetry: mirrored left to right for symmetry 6 and above, then turned clockwise by 60
+// degrees symmetry % 6 times (a turn by 60 degrees is a half turn after a turn back by 120).
+void transform_by_grid_symmetries(const Slot& slot)
+{
+    for (int symmetry = 0; symmetry < tazu::symmetry_count(tazu::Grid::triangle); ++symmetry) {
+        IndexSet cells;
+        for (const Cell cell : slot.model)
+            cells.insert(tazu::transformed(
+                tazu::Grid::triangle, symmetry, Index(std::int32_t(cell.x), std::int32_t(cell.y))));
+        Shape expected = symmetry >= 6 ? image(slot.model, Motion::mirror_left_right) : slot.model;
+        for (int turn = 0; turn < symmetry % 6; ++turn)
+            expected = image(image(expected, Motion::turn_counterclockwise), Motion::half_turn);
+        const std::string context = "transformed(Grid::triangle, " + std::to_string(symmetry) + ")";
+        const Shape actual = normalized(shape_of(cells, context));
+        if (actual != expected)
+            fail(context + " of " + to_text(slot.model) + " gave " + to_text(cells) + ", not "
+                + to_text(expected));
+    }
+}
+
 // The piece equals exactly one piece of generate_set() of its size, the one of its shape.
 void find_in_catalogue(const Slot& slot)
 {
@@ -657,6 +680,7 @@ enum Operation {
     moved_list,
     reshaped,
     catalogued,
+    grid_symmetries,
     operation_count
 };
 
@@ -724,6 +748,8 @@ void run(Slots& slots, FuzzedDataProvider& input)
         return reshape(target, source, input);
     case catalogued:
         return find_in_catalogue(target);
+    case grid_symmetries:
+        return transform_by_grid_symmetries(target);
     case construct_new:
     case operation_count:
         break;
