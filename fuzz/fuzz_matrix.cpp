@@ -19,7 +19,6 @@
 #endif
 
 using tazu::Matrix;
-using tazu::fuzz::check;
 using tazu::fuzz::fail;
 
 namespace {

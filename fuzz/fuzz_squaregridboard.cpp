@@ -26,7 +26,6 @@
 using tazu::Index;
 using tazu::IndexSet;
 using tazu::SquareGridBoard;
-using tazu::fuzz::check;
 using tazu::fuzz::fail;
 
 namespace {
