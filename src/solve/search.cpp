@@ -259,8 +259,8 @@ private:
             std::uint64_t open = 0;
             for (std::uint32_t i = 0; i < size; ++i) {
                 const std::uint64_t* candidate = chunk + std::size_t(i) * stride;
-                const bool usable
-                    = fits(window, candidate) & (remaining[candidate[words() + 1] >> 32] != 0);
+                const unsigned usable = unsigned(fits(window, candidate))
+                    & unsigned(remaining[candidate[words() + 1] >> 32] != 0);
                 open |= std::uint64_t(usable) << i;
             }
             for (; open != 0; open &= open - 1) {
