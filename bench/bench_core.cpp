@@ -76,9 +76,9 @@ template <Query query> void board_queries(benchmark::State& state, const SquareG
     state.SetItemsProcessed(std::int64_t(state.iterations() * cells.size()));
 }
 
-// The floor for a neighbour query: building the very sets that the board answers directly,
+// The floor for a neighbor query: building the very sets that the board answers directly,
 // in order, from cells found beforehand; items are sets. The board's cost over this one is the
-// price of finding the neighbours and of the call.
+// price of finding the neighbors and of the call.
 template <Query query>
 void sets_built_directly(benchmark::State& state, const SquareGridBoard& board)
 {

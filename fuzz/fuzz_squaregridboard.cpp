@@ -1,6 +1,6 @@
 // Fuzzes SquareGridBoard against its definition: a cell is on the board when it has z == 0, lies
-// in the rectangle, has an Index, and is no hole; its edge neighbours are the cells of the board
-// one step away along a side, its vertex neighbours those one step away along a diagonal.
+// in the rectangle, has an Index, and is no hole; its edge neighbors are the cells of the board
+// one step away along a side, its vertex neighbors those one step away along a diagonal.
 //
 // Small boards are checked by brute force on every cell of the rectangle and a ring around it,
 // comparing each query with a scan of all the board's cells; boards of any size up to 2^32 - 1
@@ -75,7 +75,7 @@ public:
     bool has_index(const Index& cell) const { return cell.z == 0 && is_cell(cell.x, cell.y); }
 
     // The cells of the board in the 3 x 3 square around cell that are `steps` steps away, a step
-    // being one along x or y: 1 for the edge neighbours, 2 for the vertex neighbours.
+    // being one along x or y: 1 for the edge neighbors, 2 for the vertex neighbors.
     IndexSet neighbors(const Index& cell, int steps) const
     {
         IndexSet result;

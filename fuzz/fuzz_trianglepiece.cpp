@@ -299,7 +299,7 @@ bool is_piece(const IndexSet& cells)
     return is_connected(shape);
 }
 
-// A fuzzed set of cells: grown mostly from edge neighbours of cells placed before, so that many
+// A fuzzed set of cells: grown mostly from edge neighbors of cells placed before, so that many
 // sets are connected, with cells that touch only at a corner, jumps and cells off the plane.
 IndexSet fuzzed_cells(FuzzedDataProvider& input)
 {

@@ -12,7 +12,7 @@ namespace tazu {
 /// A board: a finite set of cells of one grid, which pieces are placed on.
 ///
 /// Boards are immutable. The queries answer only cells of the board; asked about a cell that is
-/// not on it, a neighbour query answers the board's cells around it, none for a cell with z != 0.
+/// not on it, a neighbor query answers the board's cells around it, none for a cell with z != 0.
 /// drawing.h draws a board as text (operator<<) and reads cells from a drawing.
 class TAZUCORE_EXPORT Board {
 public:

@@ -31,7 +31,7 @@ struct Picture {
 /// One character for each region, in order, for text drawings: the region's name when that is
 /// one letter or digit and still free, else a free letter or digit of its name (either case),
 /// else the first free one of A-Z, a-z, 0-9. Regions get distinct characters while those 62
-/// last; after that a character that no edge-neighbouring region has.
+/// last; after that a character that no edge-neighboring region has.
 TAZUCORE_EXPORT std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions);
 
 /// The picture drawn with characters, one line per row, from the picture's smallest x and y;

@@ -103,7 +103,7 @@ IndexSet SquareGridBoard::neighbors(const Index& cell, const Offset (&offsets)[N
     if (cell.z != 0)
         return result;
     for (const Offset& offset : offsets) {
-        // 64-bit sums: a cell at the edge of the int32 range has no neighbour beyond it.
+        // 64-bit sums: a cell at the edge of the int32 range has no neighbor beyond it.
         const std::int64_t x = std::int64_t(cell.x) + offset.dx;
         const std::int64_t y = std::int64_t(cell.y) + offset.dy;
         if (has_cell(x, y))

@@ -15,10 +15,10 @@ namespace tazu {
 /// A cell is Index(x, y) with 0 <= x < width, 0 <= y < height and z == 0, except the holes
 /// given at construction: cells of the rectangle that are not part of the board (the classic
 /// 8 x 8 pentomino board without its central 2 x 2 square has four). Two cells are edge
-/// neighbours when they share a side, vertex neighbours when they share only a corner.
+/// neighbors when they share a side, vertex neighbors when they share only a corner.
 ///
 /// A board is immutable. Every query answers only cells of the board; asked about a cell that
-/// is not on it, a neighbour query answers the cells of the board around it, which for a cell
+/// is not on it, a neighbor query answers the cells of the board around it, which for a cell
 /// with z != 0 are none.
 ///
 /// Any region of the square grid with x, y >= 0 is a board: from_cells() takes its cells and

@@ -118,7 +118,7 @@ IndexSet TriangleGridBoard::neighbors(const Index& cell, const Offset (&offsets)
     if (cell.z != 0)
         return result;
     for (const Offset& offset : offsets) {
-        // 64-bit sums: a triangle at the edge of the int32 range has no neighbour beyond it.
+        // 64-bit sums: a triangle at the edge of the int32 range has no neighbor beyond it.
         const std::int64_t x = std::int64_t(cell.x) + offset.dx;
         const std::int64_t y = std::int64_t(cell.y) + offset.dy;
         if (x < std::numeric_limits<std::int32_t>::min()
@@ -126,9 +126,9 @@ IndexSet TriangleGridBoard::neighbors(const Index& cell, const Offset (&offsets)
             || y < std::numeric_limits<std::int32_t>::min()
             || y > std::numeric_limits<std::int32_t>::max())
             continue;
-        const Index neighbour { std::int32_t(x), std::int32_t(y) };
-        if (m_cells.count(neighbour) == 1)
-            result.insert(neighbour);
+        const Index neighbor { std::int32_t(x), std::int32_t(y) };
+        if (m_cells.count(neighbor) == 1)
+            result.insert(neighbor);
     }
     return result;
 }

@@ -6,9 +6,9 @@ namespace tazu {
 
 /// A board of any set of triangles of the triangle grid (see grid.h).
 ///
-/// Triangle (x, y) points up when x + y is even. Its edge neighbours are the triangles beside it,
+/// Triangle (x, y) points up when x + y is even. Its edge neighbors are the triangles beside it,
 /// (x - 1, y) and (x + 1, y), and the one across its horizontal side: (x, y + 1) when it points
-/// up, (x, y - 1) when it points down. Its vertex neighbours, which share a corner but no edge,
+/// up, (x, y - 1) when it points down. Its vertex neighbors, which share a corner but no edge,
 /// are 9 away from the border: for an up triangle (x - 1 ... x + 1, y - 1), (x - 2, y),
 /// (x + 2, y) and (x - 2, x - 1, x + 1, x + 2; y + 1); for a down one the same mirrored top to
 /// bottom.

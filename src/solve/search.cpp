@@ -244,8 +244,8 @@ private:
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
         const std::uint32_t stride = words() + 2;
         const bool prune = m_model.prune_isolated;
-        const std::uint64_t* neighbours
-            = prune ? m_model.neighbours_ahead.data() + std::size_t(cell) * 64 : nullptr;
+        const std::uint64_t* neighbors
+            = prune ? m_model.neighbors_ahead.data() + std::size_t(cell) * 64 : nullptr;
         const std::uint64_t* const first
             = m_model.candidates.data() + std::size_t(m_model.candidate_begin[slot]) * stride;
         const std::uint32_t count
@@ -265,7 +265,7 @@ private:
             }
             for (; open != 0; open &= open - 1) {
                 const std::uint64_t* candidate = chunk + std::size_t(lowest_bit(open)) * stride;
-                if (prune && isolates(window[0] | candidate[0], candidate[words()], neighbours))
+                if (prune && isolates(window[0] | candidate[0], candidate[words()], neighbors))
                     continue;
                 const auto group = std::uint32_t(candidate[words() + 1] >> 32);
                 ++m_nodes;
@@ -284,13 +284,13 @@ private:
         return true;
     }
 
-    // Whether a cell next to a candidate, empty once it is placed, has all its neighbours
+    // Whether a cell next to a candidate, empty once it is placed, has all its neighbors
     // covered: nothing can fill it then.
     static bool isolates(
-        std::uint64_t covered, std::uint64_t adjacent, const std::uint64_t* neighbours)
+        std::uint64_t covered, std::uint64_t adjacent, const std::uint64_t* neighbors)
     {
         for (std::uint64_t open = adjacent & ~covered; open != 0; open &= open - 1) {
-            const std::uint64_t around = neighbours[lowest_bit(open)];
+            const std::uint64_t around = neighbors[lowest_bit(open)];
             if ((covered & around) == around)
                 return true;
         }

@@ -43,19 +43,6 @@ std::vector<Index> search_order(Grid grid, const IndexSet& board)
     return cells;
 }
 
-// The cells that share an edge with cell, on the board or not.
-std::vector<Index> edge_neighbours(Grid grid, const Index& cell)
-{
-    std::vector<Index> result { Index(cell.x - 1, cell.y), Index(cell.x + 1, cell.y) };
-    if (grid == Grid::square) {
-        result.emplace_back(cell.x, cell.y - 1);
-        result.emplace_back(cell.x, cell.y + 1);
-    } else {
-        result.emplace_back(cell.x, ((cell.x ^ cell.y) & 1) == 0 ? cell.y + 1 : cell.y - 1);
-    }
-    return result;
-}
-
 // Cell numbers by position: a table over the bounding box when it is not much larger than the
 // board, else a sorted map.
 class CellNumbers {
@@ -566,14 +553,14 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     while (model.key_bits < max_key_bits && entries_for(model.key_bits + 1) <= max_entries)
         ++model.key_bits;
 
-    // Neighbours as cell numbers; the window-relative masks of the cells ahead of each cell.
-    std::vector<std::vector<std::uint32_t>> neighbours(n);
+    // Neighbors as cell numbers; the window-relative masks of the cells ahead of each cell.
+    std::vector<std::vector<std::uint32_t>> neighbors(n);
     for (std::uint32_t cell = 0; cell < n; ++cell)
-        for (const Index& next : edge_neighbours(input.grid, model.cells[cell])) {
+        for_each_edge_neighbor(input.grid, model.cells[cell], [&](const Index& next) {
             const std::uint32_t number = numbers.find(std::int64_t(next.x), std::int64_t(next.y));
             if (number != CellNumbers::none)
-                neighbours[cell].push_back(number);
-        }
+                neighbors[cell].push_back(number);
+        });
     std::size_t smallest = ~std::size_t(0);
     for (std::uint32_t group = 0; group < model.group_count; ++group)
         if (model.first_of_group[group + 1] > model.first_of_group[group])
@@ -582,16 +569,16 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     constexpr std::uint32_t max_pruned_cells = 1u << 15;
     model.prune_isolated = smallest >= 2 && n <= max_pruned_cells;
     const std::size_t table = model.prune_isolated ? std::size_t(n) * 64 : 0;
-    model.neighbours_ahead.assign(table, 0);
-    std::vector<char> inside(table, 0); // every neighbour within the 64 cells
+    model.neighbors_ahead.assign(table, 0);
+    std::vector<char> inside(table, 0); // every neighbor within the 64 cells
     for (std::uint32_t cell = 0; cell < n && model.prune_isolated; ++cell)
         for (std::uint32_t i = 0; i < 64 && cell + i < n; ++i) {
             bool within = true;
-            for (std::uint32_t next : neighbours[cell + i]) {
+            for (std::uint32_t next : neighbors[cell + i]) {
                 if (next >= cell + 64)
                     within = false;
                 else if (next >= cell)
-                    model.neighbours_ahead[std::size_t(cell) * 64 + i] |= std::uint64_t(1)
+                    model.neighbors_ahead[std::size_t(cell) * 64 + i] |= std::uint64_t(1)
                         << (next - cell);
             }
             inside[std::size_t(cell) * 64 + i] = within ? 1 : 0;
@@ -602,7 +589,7 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
         const std::uint32_t first = model.placement_cells[model.placement_begin[p]];
         std::uint64_t adjacent = 0;
         for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
-            for (std::uint32_t next : neighbours[model.placement_cells[i]])
+            for (std::uint32_t next : neighbors[model.placement_cells[i]])
                 if (next > first && next < first + 64
                     && inside[std::size_t(first) * 64 + (next - first)])
                     adjacent |= std::uint64_t(1) << (next - first);

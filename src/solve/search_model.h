@@ -56,15 +56,15 @@ struct SearchModel {
     std::vector<std::uint32_t> key_offsets; ///< key_bits per cell
     std::vector<std::uint32_t> candidate_begin;
     /// candidate_stride() words per candidate: its mask; the cells next to it among the 63
-    /// after its first cell whose neighbours all lie among those 64 (bit i: cell c + i); then
+    /// after its first cell whose neighbors all lie among those 64 (bit i: cell c + i); then
     /// group << 32 | placement id.
     std::vector<std::uint64_t> candidates;
-    /// Whether a cell left empty with all its neighbours covered ends the branch: when no piece
-    /// has a single cell (and the board is not huge). neighbours_ahead[c * 64 + i]: the neighbours
+    /// Whether a cell left empty with all its neighbors covered ends the branch: when no piece
+    /// has a single cell (and the board is not huge). neighbors_ahead[c * 64 + i]: the neighbors
     /// of cell c + i among c ... c + 63 (bit j: cell c + j); cells before c are covered whenever c
     /// is the first empty.
     bool prune_isolated = false;
-    std::vector<std::uint64_t> neighbours_ahead;
+    std::vector<std::uint64_t> neighbors_ahead;
     /// The search starts with a decision for each of these pieces of one copy, in turn: place
     /// it on one of decided_placements[k] (one placement per orbit under the symmetries), which
     /// ends the decisions, or, where decisions_skippable (pieces may be left over), leave it out

@@ -136,9 +136,9 @@ private slots:
         QCOMPARE(QString(QByteArray(letters.data(), int(letters.size()))), QString("BbaxA"));
     }
 
-    void letters_beyond_62_differ_from_the_neighbours()
+    void letters_beyond_62_differ_from_the_neighbors()
     {
-        // 100 one-cell regions in a row, all named "p": neighbours must still differ.
+        // 100 one-cell regions in a row, all named "p": neighbors must still differ.
         std::vector<Region> regions;
         for (int x = 0; x < 100; ++x)
             regions.push_back({ "p", cells({ { x, 0 } }) });

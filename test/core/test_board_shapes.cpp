@@ -20,7 +20,7 @@ private slots:
     void queries();
     void cell_count_data();
     void cell_count();
-    void neighbours_are_mutual_and_on_board();
+    void neighbors_are_mutual_and_on_board();
     void rejects_holes_data();
     void rejects_holes();
 };
@@ -150,7 +150,7 @@ void TestBoardShapes::cell_count()
     QCOMPARE(count, cells);
 }
 
-void TestBoardShapes::neighbours_are_mutual_and_on_board()
+void TestBoardShapes::neighbors_are_mutual_and_on_board()
 {
     const SquareGridBoard board(8, 8, centre);
     for (int x = -1; x <= 8; ++x) {
@@ -158,15 +158,15 @@ void TestBoardShapes::neighbours_are_mutual_and_on_board()
             const Index cell(x, y);
             const IndexSet edges = board.edge_neighbors(cell);
             const IndexSet corners = board.vertex_neighbors(cell);
-            for (const Index& neighbour : edges) {
-                QVERIFY(board.has_index(neighbour));
-                QVERIFY(corners.count(neighbour) == 0);
-                QVERIFY(!board.has_index(cell) || board.edge_neighbors(neighbour).count(cell) == 1);
+            for (const Index& neighbor : edges) {
+                QVERIFY(board.has_index(neighbor));
+                QVERIFY(corners.count(neighbor) == 0);
+                QVERIFY(!board.has_index(cell) || board.edge_neighbors(neighbor).count(cell) == 1);
             }
-            for (const Index& neighbour : corners) {
-                QVERIFY(board.has_index(neighbour));
+            for (const Index& neighbor : corners) {
+                QVERIFY(board.has_index(neighbor));
                 QVERIFY(
-                    !board.has_index(cell) || board.vertex_neighbors(neighbour).count(cell) == 1);
+                    !board.has_index(cell) || board.vertex_neighbors(neighbor).count(cell) == 1);
             }
         }
     }

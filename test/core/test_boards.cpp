@@ -192,7 +192,7 @@ void TestBoards::queries()
             QCOMPARE(b.vertex_neighbors(lifted), IndexSet());
         }
     }
-    // A triangle away from the border has 9 vertex neighbours.
+    // A triangle away from the border has 9 vertex neighbors.
     if (b.grid() == Grid::triangle && cells.size() >= 54)
         QVERIFY(full_corner_count > 0);
 }
