@@ -141,7 +141,7 @@ void TestTrianglePiece::opequal()
 
 void TestTrianglePiece::opnoteq()
 {
-    // An empty fixture has no neighbors to compare.
+    // An empty fixture has no neighbours to compare.
     if (m_set.empty())
         return;
     Pieces::const_iterator it = m_set.begin();
