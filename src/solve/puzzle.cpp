@@ -171,8 +171,9 @@ Puzzle& Puzzle::set_threads(unsigned threads)
 Puzzle& Puzzle::set_part(unsigned index, unsigned count)
 {
     if (count == 0 || index >= count)
-        throw std::invalid_argument("tazu::Puzzle::set_part: part " + std::to_string(index) + " of "
-            + std::to_string(count) + " does not exist");
+        throw std::invalid_argument("tazu::Puzzle::set_part(" + std::to_string(index) + ", "
+            + std::to_string(count)
+            + "): the index must be below the count, and the count above 0");
     m_impl->part_index = index;
     m_impl->part_count = count;
     return *this;

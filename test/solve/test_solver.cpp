@@ -625,8 +625,8 @@ void TestSolver::errors()
         "a piece of 7 cells on a board of 6");
     TAZU_EXPECT_THROW(
         puzzle.add(SquarePiece::generate_set(2).front(), 0), std::invalid_argument, "zero copies");
-    TAZU_EXPECT_THROW(puzzle.set_part(3, 3), std::invalid_argument, "part 3 of 3");
-    TAZU_EXPECT_THROW(puzzle.set_part(0, 0), std::invalid_argument, "part 0 of 0");
+    TAZU_EXPECT_THROW(puzzle.set_part(4, 4), std::invalid_argument, "set_part(4, 4)");
+    TAZU_EXPECT_THROW(puzzle.set_part(0, 0), std::invalid_argument, "set_part(0, 0)");
     QCOMPARE(puzzle.add(SquarePiece::generate_set(2).front(), 3), std::size_t(0));
     QCOMPARE(puzzle.count(), std::uint64_t(2)); // dominoes on 3 x 2 up to symmetry: ||| and =|
 }
