@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -21,37 +22,42 @@ namespace {
 
 enum class Format { text, svg, json };
 
+// The value that text names among an option's choices; a usage error names them all.
+template <typename Value>
+Value choice_of(const char* option, const std::string& text,
+    std::initializer_list<std::pair<const char*, Value>> choices)
+{
+    std::string expected;
+    std::size_t index = 0;
+    for (const auto& [name, value] : choices) {
+        if (text == name)
+            return value;
+        expected += (index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ");
+        expected += name;
+        ++index;
+    }
+    throw UsageError(std::string(option) + " " + text + ": expected " + expected);
+}
+
 Format format_of(const std::string& format)
 {
-    if (format == "text")
-        return Format::text;
-    if (format == "svg")
-        return Format::svg;
-    if (format == "json")
-        return Format::json;
-    throw UsageError("--format " + format + ": expected text, svg or json");
+    return choice_of<Format>("--format", format,
+        { { "text", Format::text }, { "svg", Format::svg }, { "json", Format::json } });
 }
 
 std::optional<Grid> grid_of(const std::string& grid)
 {
     if (grid.empty())
         return std::nullopt;
-    if (grid == "square")
-        return Grid::square;
-    if (grid == "triangle")
-        return Grid::triangle;
-    throw UsageError("--grid " + grid + ": expected square or triangle");
+    return choice_of<Grid>(
+        "--grid", grid, { { "square", Grid::square }, { "triangle", Grid::triangle } });
 }
 
 Freedom freedom_of(const std::string& kind)
 {
-    if (kind == "free")
-        return Freedom::free;
-    if (kind == "one-sided")
-        return Freedom::one_sided;
-    if (kind == "fixed")
-        return Freedom::fixed;
-    throw UsageError("--kind " + kind + ": expected free, one-sided or fixed");
+    return choice_of<Freedom>("--kind", kind,
+        { { "free", Freedom::free }, { "one-sided", Freedom::one_sided },
+            { "fixed", Freedom::fixed } });
 }
 
 // The I and K of --part I/K, checked: 1 <= I <= K.

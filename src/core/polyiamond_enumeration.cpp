@@ -17,6 +17,7 @@
 // order of index_list().
 #include "polyiamond_enumeration.h"
 
+#include "grid.h"
 #include "triangle_lattice.h"
 
 #include <algorithm>
@@ -39,8 +40,6 @@ std::array<SymmetryRows, 12> rows_of_symmetries()
     }
     return result;
 }
-
-bool points_up(Cell cell) { return ((cell.x ^ cell.y) & 1) == 0; }
 
 // The work area: triangle (x, y) at column x + size - 1 of row y + 1. Growth looks at the
 // neighbors of cells 0 to size - 2 of a shape, and cell number d lies at most d steps from the
@@ -69,7 +68,7 @@ public:
                 const Cell cell { column - m_size + 1, row - 1 };
                 m_cells[at] = cell;
                 m_lattice[at] = to_lattice(cell);
-                m_vertical_step[at] = points_up(cell) ? m_columns : -m_columns;
+                m_vertical_step[at] = points_up(Index(cell.x, cell.y)) ? m_columns : -m_columns;
             }
         }
     }

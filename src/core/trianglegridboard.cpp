@@ -10,8 +10,6 @@ namespace tazu {
 
 namespace {
 
-bool points_up(std::int64_t x, std::int64_t y) { return ((x ^ y) & 1) == 0; }
-
 // The rows of a named shape: row y holds the triangles first(y) ... last(y).
 template <typename First, typename Last> IndexSet rows_of(std::int64_t rows, First first, Last last)
 {
@@ -90,14 +88,14 @@ IndexSet TriangleGridBoard::vertex_neighbors(const Index& cell) const
         { -2, 1 }, { -1, 1 }, { 1, 1 }, { 2, 1 } };
     static constexpr Offset below_down[] = { { -2, -1 }, { -1, -1 }, { 1, -1 }, { 2, -1 },
         { -2, 0 }, { 2, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
-    return points_up(cell.x, cell.y) ? neighbors(cell, below_up) : neighbors(cell, below_down);
+    return points_up(cell) ? neighbors(cell, below_up) : neighbors(cell, below_down);
 }
 
 IndexSet TriangleGridBoard::edge_neighbors(const Index& cell) const
 {
     static constexpr Offset of_up[] = { { -1, 0 }, { 1, 0 }, { 0, 1 } };
     static constexpr Offset of_down[] = { { -1, 0 }, { 1, 0 }, { 0, -1 } };
-    return points_up(cell.x, cell.y) ? neighbors(cell, of_up) : neighbors(cell, of_down);
+    return points_up(cell) ? neighbors(cell, of_up) : neighbors(cell, of_down);
 }
 
 bool TriangleGridBoard::has_index(const Index& cell) const

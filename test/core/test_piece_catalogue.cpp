@@ -77,16 +77,41 @@ void check_against_generate_set(const std::vector<NamedPiece<P>>& set, unsigned 
     }
 }
 
-} // namespace
-
-void TestPieceCatalogue::square_sets_data()
+void add_set_columns()
 {
     QTest::addColumn<QString>("set");
     QTest::addColumn<unsigned>("size");
     QTest::addColumn<QString>("names");
-    QTest::addColumn<QString>("symmetric");
+    QTest::addColumn<QString>("symmetric"); // empty: not checked
     QTest::addColumn<int>("one_sided");
-    QTest::addColumn<int>("one_sided");
+}
+
+// The row's set, looked up by name: its names, its shapes against generate_set, its mirror
+// symmetric pieces and its one-sided count.
+template <typename Lookup> void check_named_set(Lookup lookup)
+{
+    QFETCH(QString, set);
+    QFETCH(unsigned, size);
+    QFETCH(QString, names);
+    QFETCH(QString, symmetric);
+    QFETCH(int, one_sided);
+
+    const auto found = lookup(set.toStdString());
+    QVERIFY(found.has_value());
+    QCOMPARE(QString::fromStdString(::names(*found)), names);
+    check_against_generate_set(*found, size);
+    if (QTest::currentTestFailed())
+        return;
+    if (!symmetric.isEmpty())
+        QCOMPARE(QString::fromStdString(mirror_symmetric(*found)), symmetric);
+    QCOMPARE(one_sided_count(*found), one_sided);
+}
+
+} // namespace
+
+void TestPieceCatalogue::square_sets_data()
+{
+    add_set_columns();
 
     QTest::newRow("dominoes") << "dominoes" << 2u << "I"
                               << "I" << 1;
@@ -104,31 +129,11 @@ void TestPieceCatalogue::square_sets_data()
     QTest::newRow("hexominoes") << "hexominoes" << 6u << numbers << QString() << 60;
 }
 
-void TestPieceCatalogue::square_sets()
-{
-    QFETCH(QString, set);
-    QFETCH(unsigned, size);
-    QFETCH(QString, names);
-    QFETCH(QString, symmetric);
-    QFETCH(int, one_sided);
-
-    const auto found = tazu::named_square_set(set.toStdString());
-    QVERIFY(found.has_value());
-    QCOMPARE(QString::fromStdString(::names(*found)), names);
-    check_against_generate_set(*found, size);
-    if (!symmetric.isEmpty())
-        QCOMPARE(QString::fromStdString(mirror_symmetric(*found)), symmetric);
-    QCOMPARE(one_sided_count(*found), one_sided);
-}
+void TestPieceCatalogue::square_sets() { check_named_set(tazu::named_square_set); }
 
 void TestPieceCatalogue::triangle_sets_data()
 {
-    QTest::addColumn<QString>("set");
-    QTest::addColumn<unsigned>("size");
-    QTest::addColumn<QString>("names");
-    QTest::addColumn<QString>("symmetric");
-    QTest::addColumn<int>("one_sided");
-    QTest::addColumn<int>("one_sided");
+    add_set_columns();
 
     // The pieces that equal their mirror images, as the literature lists them; one-sided counts
     // from OEIS A006534.
@@ -147,21 +152,7 @@ void TestPieceCatalogue::triangle_sets_data()
                                  << "C D I M V" << 43;
 }
 
-void TestPieceCatalogue::triangle_sets()
-{
-    QFETCH(QString, set);
-    QFETCH(unsigned, size);
-    QFETCH(QString, names);
-    QFETCH(QString, symmetric);
-    QFETCH(int, one_sided);
-
-    const auto found = tazu::named_triangle_set(set.toStdString());
-    QVERIFY(found.has_value());
-    QCOMPARE(QString::fromStdString(::names(*found)), names);
-    check_against_generate_set(*found, size);
-    QCOMPARE(QString::fromStdString(mirror_symmetric(*found)), symmetric);
-    QCOMPARE(one_sided_count(*found), one_sided);
-}
+void TestPieceCatalogue::triangle_sets() { check_named_set(tazu::named_triangle_set); }
 
 void TestPieceCatalogue::hexominoes_follow_generate_set()
 {

@@ -1,5 +1,6 @@
 #include "trianglepiece.h"
 
+#include "grid_models.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -80,6 +81,7 @@ const std::vector<NamedTransform>& all_transforms()
 }
 
 using tazu::points_up;
+using tazu::model::order_key;
 
 int count_up(const IndexSet& cells)
 {
@@ -96,25 +98,6 @@ int count_shared_edges(const IndexSet& cells)
             shared += int(cells.count(Index(cell.x, cell.y + 1)));
     }
     return shared;
-}
-
-// The documented order of orientations: fewer rows, then more triangles in the top row, then
-// more in the bottom row, then the smaller list of triangles.
-std::vector<int> order_key(const IndexSet& cells)
-{
-    int bottom = 0;
-    for (const Index& cell : cells)
-        bottom = std::max(bottom, cell.y);
-    const auto in_row = [&](int row) {
-        return int(std::count_if(
-            cells.begin(), cells.end(), [row](const Index& c) { return c.y == row; }));
-    };
-    std::vector<int> key { bottom, -in_row(0), -in_row(bottom) };
-    for (const Index& cell : cells) {
-        key.push_back(cell.x);
-        key.push_back(cell.y);
-    }
-    return key;
 }
 
 // Five triangles with no symmetry.
