@@ -4,6 +4,8 @@
 #   pkg_config        compiled with the flags of PREFIX's tazu.pc
 #   version_rule      copies of the installation made to look like the next minor version and a
 #                     later patch: find_package refuses the first and takes the second
+#   program           PREFIX's bin/tazu starts and solves without LD_LIBRARY_PATH: its run path
+#                     finds the installed libraries
 #   build_tree        find_package(tazu) with tazu_DIR set to BUILD_DIR, nothing installed
 #   add_subdirectory  tazu built within the consumer from TAZU_SOURCE_DIR
 # Parameters: BUILD_DIR, TAZU_SOURCE_DIR, WORK_DIR, PREFIX, CONSUMER_DIR, LIBDIR (relative to
@@ -100,6 +102,20 @@ elseif(CHECK STREQUAL "pkg_config")
     run(${CXX_COMPILER} -std=c++17 ${compiler_flags} ${CONSUMER_DIR}/solve.cpp ${flags}
         -Wl,-rpath,${libdir} -o ${WORK_DIR}/pkg-config/solve)
     run(${WORK_DIR}/pkg-config/solve)
+
+elseif(CHECK STREQUAL "program")
+    set(tazu ${PREFIX}/bin/tazu)
+    run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${tazu} --version)
+    if(NOT run_output STREQUAL "tazu ${VERSION}\n")
+        message(FATAL_ERROR "${tazu} --version said '${run_output}', not 'tazu ${VERSION}'")
+    endif()
+    # 2 x 3 holds two L trominoes in 2 ways, one up to symmetry: both libraries at work.
+    run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${tazu} solve --pieces 2*trominoes:L
+        --board 2x3 --raw --count)
+    if(NOT run_output STREQUAL "2\n")
+        message(FATAL_ERROR "${tazu} counted '${run_output}' where 2 x 3 holds two L trominoes "
+            "in 2 ways")
+    endif()
 
 elseif(CHECK STREQUAL "version_rule")
     math(EXPR next_minor "${minor} + 1")
