@@ -10,7 +10,8 @@
 #   STDERR_LINES     how many lines standard error must have
 #   NOT_STDERR       a regular expression that standard error must not match
 #   TERMINAL         ON: run it on a pseudo-terminal through `script` (standard output and error
-#                    then arrive together, in STDOUT)
+#                    then arrive together, in STDOUT); where no pseudo-terminal can be made, the
+#                    test says "skipped: no pseudo-terminal" (the tests' SKIP_REGULAR_EXPRESSION)
 #   CHECKER, CHECK   afterwards run CHECKER with the arguments CHECK (separated by "|") in
 #                    WORK_DIR; it must succeed
 #   RSVG             an SVG file (in WORK_DIR) to convert to PNG with rsvg-convert, then
@@ -45,6 +46,10 @@ if(TERMINAL)
     execute_process(COMMAND ${SCRIPT} -qec "${command_line}" /dev/null
         WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE /dev/null
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0 AND "${out}${err}" MATCHES "failed to create pseudo-terminal")
+        message("skipped: no pseudo-terminal (script: failed to create pseudo-terminal)")
+        return()
+    endif()
 else()
     execute_process(COMMAND ${PROGRAM} ${args}
         WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE /dev/null
