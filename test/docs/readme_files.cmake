@@ -1,0 +1,48 @@
+# Checks that each code block of the README that claims to be a file of the tree is that file,
+# character for character. Such a block follows a line of its own:
+#   <!-- file: path/from/the/source/root -->
+# then its fence line (```cpp), then the file's text, then the closing fence.
+# Parameters: SOURCE_DIR; WORK_DIR, where a differing block is written.
+cmake_minimum_required(VERSION 3.16)
+
+file(READ ${SOURCE_DIR}/README.md readme)
+set(marker "<!-- file: ")
+set(checked 0)
+set(rest "${readme}")
+while(TRUE)
+    string(FIND "${rest}" "${marker}" at)
+    if(at EQUAL -1)
+        break()
+    endif()
+    string(LENGTH "${marker}" marker_length)
+    math(EXPR path_start "${at} + ${marker_length}")
+    string(SUBSTRING "${rest}" ${path_start} -1 rest)
+    string(FIND "${rest}" " -->\n" path_end)
+    string(SUBSTRING "${rest}" 0 ${path_end} path)
+    # The block: from the line after the opening fence to the closing fence.
+    string(FIND "${rest}" "\n```" fence)
+    math(EXPR after_fence "${fence} + 4")
+    string(SUBSTRING "${rest}" ${after_fence} -1 rest)
+    string(FIND "${rest}" "\n" line_end)
+    math(EXPR block_start "${line_end} + 1")
+    string(SUBSTRING "${rest}" ${block_start} -1 rest)
+    string(FIND "${rest}" "```\n" block_end)
+    if(fence EQUAL -1 OR block_end EQUAL -1)
+        message(FATAL_ERROR "README.md: no code block after the marker of ${path}")
+    endif()
+    string(SUBSTRING "${rest}" 0 ${block_end} block)
+    if(NOT EXISTS ${SOURCE_DIR}/${path})
+        message(FATAL_ERROR "README.md shows ${path}, which does not exist")
+    endif()
+    file(READ ${SOURCE_DIR}/${path} text)
+    if(NOT block STREQUAL text)
+        file(WRITE ${WORK_DIR}/readme_block.txt "${block}")
+        message(FATAL_ERROR "README.md's block differs from ${path}; the block is in "
+            "${WORK_DIR}/readme_block.txt (diff it with the file)")
+    endif()
+    message(STATUS "README.md shows ${path} as it is")
+    math(EXPR checked "${checked} + 1")
+endwhile()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "README.md has no block marked '${marker}path -->'")
+endif()
