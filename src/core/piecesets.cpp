@@ -217,25 +217,32 @@ std::vector<NamedPiece<TrianglePiece>> heptiamonds()
 
 namespace {
 
+// Each set is made once, on first use, and kept for the program's life.
+template <typename P, std::vector<NamedPiece<P>> (*make)()> const std::vector<NamedPiece<P>>& kept()
+{
+    static const std::vector<NamedPiece<P>> set = make();
+    return set;
+}
+
 template <typename P> struct NamedSet {
     const char* name;
-    std::vector<NamedPiece<P>> (*make)();
+    const std::vector<NamedPiece<P>>& (*get)();
 };
 
 const NamedSet<SquarePiece> square_sets[] = {
-    { "dominoes", dominoes },
-    { "trominoes", trominoes },
-    { "tetrominoes", tetrominoes },
-    { "pentominoes", pentominoes },
-    { "hexominoes", hexominoes },
+    { "dominoes", kept<SquarePiece, dominoes> },
+    { "trominoes", kept<SquarePiece, trominoes> },
+    { "tetrominoes", kept<SquarePiece, tetrominoes> },
+    { "pentominoes", kept<SquarePiece, pentominoes> },
+    { "hexominoes", kept<SquarePiece, hexominoes> },
 };
 
 const NamedSet<TrianglePiece> triangle_sets[] = {
-    { "triamonds", triamonds },
-    { "tetriamonds", tetriamonds },
-    { "pentiamonds", pentiamonds },
-    { "hexiamonds", hexiamonds },
-    { "heptiamonds", heptiamonds },
+    { "triamonds", kept<TrianglePiece, triamonds> },
+    { "tetriamonds", kept<TrianglePiece, tetriamonds> },
+    { "pentiamonds", kept<TrianglePiece, pentiamonds> },
+    { "hexiamonds", kept<TrianglePiece, hexiamonds> },
+    { "heptiamonds", kept<TrianglePiece, heptiamonds> },
 };
 
 template <typename P, std::size_t count>
@@ -248,27 +255,26 @@ std::vector<std::string> names_of(const NamedSet<P> (&sets)[count])
 }
 
 template <typename P, std::size_t count>
-std::optional<std::vector<NamedPiece<P>>> find(
-    const NamedSet<P> (&sets)[count], std::string_view name)
+const std::vector<NamedPiece<P>>* find(const NamedSet<P> (&sets)[count], std::string_view name)
 {
     for (const NamedSet<P>& set : sets)
         if (name == set.name)
-            return set.make();
-    return std::nullopt;
+            return &set.get();
+    return nullptr;
 }
 
 } // namespace
 
 std::vector<std::string> square_set_names() { return names_of(square_sets); }
 
-std::optional<std::vector<NamedPiece<SquarePiece>>> named_square_set(std::string_view name)
+const std::vector<NamedPiece<SquarePiece>>* named_square_set(std::string_view name)
 {
     return find(square_sets, name);
 }
 
 std::vector<std::string> triangle_set_names() { return names_of(triangle_sets); }
 
-std::optional<std::vector<NamedPiece<TrianglePiece>>> named_triangle_set(std::string_view name)
+const std::vector<NamedPiece<TrianglePiece>>* named_triangle_set(std::string_view name)
 {
     return find(triangle_sets, name);
 }

@@ -4,7 +4,6 @@
 #include "tazucore_export.h"
 #include "trianglepiece.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,15 +51,17 @@ TAZUCORE_EXPORT std::vector<NamedPiece<TrianglePiece>> heptiamonds();
 /// The names of the square sets, smallest pieces first: "dominoes", "trominoes", "tetrominoes",
 /// "pentominoes", "hexominoes".
 TAZUCORE_EXPORT std::vector<std::string> square_set_names();
-/// The square set of that name (one of square_set_names()), or nothing for another name.
-TAZUCORE_EXPORT std::optional<std::vector<NamedPiece<SquarePiece>>> named_square_set(
-    std::string_view name);
+/// The square set of that name (one of square_set_names()), or null for another name. The set
+/// is made on first use and lives as long as the program: `for (const auto& named :
+/// *named_square_set("pentominoes"))` is safe.
+TAZUCORE_EXPORT const std::vector<NamedPiece<SquarePiece>>* named_square_set(std::string_view name);
 
 /// The names of the triangle sets, smallest pieces first: "triamonds", "tetriamonds",
 /// "pentiamonds", "hexiamonds", "heptiamonds".
 TAZUCORE_EXPORT std::vector<std::string> triangle_set_names();
-/// The triangle set of that name (one of triangle_set_names()), or nothing for another name.
-TAZUCORE_EXPORT std::optional<std::vector<NamedPiece<TrianglePiece>>> named_triangle_set(
+/// The triangle set of that name (one of triangle_set_names()), or null for another name; made
+/// on first use, it lives as long as the program.
+TAZUCORE_EXPORT const std::vector<NamedPiece<TrianglePiece>>* named_triangle_set(
     std::string_view name);
 
 } // namespace tazu

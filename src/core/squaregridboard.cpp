@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept> // std::invalid_argument
+#include <stdexcept> // std::invalid_argument, std::length_error
 #include <string>
 
 namespace tazu {
@@ -77,6 +77,9 @@ bool SquareGridBoard::has_index(const Index& cell) const
 
 IndexSet SquareGridBoard::cells() const
 {
+    if (cell_count() > max_listed_cells)
+        throw std::length_error("tazu::SquareGridBoard::cells: " + std::to_string(cell_count())
+            + " cells, more than " + std::to_string(max_listed_cells));
     IndexSet result;
     for (std::uint64_t x = 0; x < m_width; ++x)
         for (std::uint64_t y = 0; y < m_height; ++y)

@@ -42,12 +42,17 @@ public:
     /// The cells of the board that share a side with cell.
     IndexSet edge_neighbors(const Index& cell) const override;
     bool has_index(const Index& cell) const override;
-    /// Every cell of the board, cell_count() of them: a huge board does not fit in memory.
+    /// Every cell of the board, cell_count() of them. Throws std::length_error for more than
+    /// max_listed_cells: a huge board answers queries, but its list does not fit in memory.
     IndexSet cells() const override;
     /// The cells of the rectangle that have an Index, less the holes.
     std::size_t cell_count() const override;
     /// Grid::square.
     Grid grid() const override;
+
+    /// The most cells that cells() lists (and so symmetries()): 2^24, as the largest named
+    /// boards of the triangle grid.
+    static constexpr std::size_t max_listed_cells = std::size_t(1) << 24;
 
     unsigned int width() const noexcept { return m_width; }
     unsigned int height() const noexcept { return m_height; }

@@ -30,8 +30,26 @@ SearchResult::End end_of(detail::SearchOutcome::End end)
 
 } // namespace
 
+std::string to_string(SearchResult::End end)
+{
+    switch (end) {
+    case SearchResult::End::complete:
+        return "complete";
+    case SearchResult::End::limit:
+        return "limit";
+    case SearchResult::End::stopped:
+        return "stopped";
+    case SearchResult::End::cancelled:
+        return "cancelled";
+    case SearchResult::End::impossible:
+        return "impossible";
+    }
+    return "unknown";
+}
+
 struct Puzzle::Impl {
     detail::PuzzleInput input;
+    std::vector<std::string> names; // one per piece
     unsigned threads = 0;
     unsigned part_index = 0;
     unsigned part_count = 1;
@@ -49,19 +67,19 @@ struct Puzzle::Impl {
         return *model;
     }
 
-    std::size_t add(const Piece& piece, unsigned copies)
+    std::size_t add(const Piece& piece, unsigned copies, std::string name)
     {
         if (piece.grid() != input.grid)
             throw std::invalid_argument(std::string("tazu::Puzzle::add: a piece of the ")
                 + grid_name(piece.grid()) + " grid on a board of the " + grid_name(input.grid)
                 + " grid");
-        if (piece.cell_count() > input.board.size())
-            throw std::invalid_argument("tazu::Puzzle::add: a piece of "
-                + std::to_string(piece.cell_count()) + " cells on a board of "
-                + std::to_string(input.board.size()));
+        if (piece.cell_count() == 0)
+            throw std::invalid_argument(
+                "tazu::Puzzle::add: a piece without cells (one moved from?)");
         if (copies == 0)
             throw std::invalid_argument("tazu::Puzzle::add: zero copies of a piece");
         input.pieces.push_back({ piece.index_list(), copies });
+        names.push_back(std::move(name));
         model.reset();
         return input.pieces.size() - 1;
     }
@@ -122,6 +140,10 @@ struct Puzzle::Impl {
 Puzzle::Puzzle(const Board& board)
     : m_impl(std::make_unique<Impl>())
 {
+    if (board.cell_count() > max_cells)
+        throw std::length_error("tazu::Puzzle: a board of " + std::to_string(board.cell_count())
+            + " cells, more than " + std::to_string(max_cells));
+    m_impl->input.memory_budget = default_memory_budget;
     m_impl->input.grid = board.grid();
     m_impl->input.board = board.cells();
     m_impl->input.symmetries = board.symmetries();
@@ -131,14 +153,24 @@ Puzzle::~Puzzle() = default;
 Puzzle::Puzzle(Puzzle&&) noexcept = default;
 Puzzle& Puzzle::operator=(Puzzle&&) noexcept = default;
 
-std::size_t Puzzle::add(const SquarePiece& piece, unsigned copies)
+std::size_t Puzzle::add(const SquarePiece& piece, unsigned copies, std::string name)
 {
-    return m_impl->add(piece, copies);
+    return m_impl->add(piece, copies, std::move(name));
 }
 
-std::size_t Puzzle::add(const TrianglePiece& piece, unsigned copies)
+std::size_t Puzzle::add(const TrianglePiece& piece, unsigned copies, std::string name)
 {
-    return m_impl->add(piece, copies);
+    return m_impl->add(piece, copies, std::move(name));
+}
+
+std::size_t Puzzle::piece_count() const noexcept { return m_impl->names.size(); }
+
+const std::string& Puzzle::piece_name(std::size_t index) const
+{
+    if (index >= m_impl->names.size())
+        throw std::out_of_range("tazu::Puzzle::piece_name(" + std::to_string(index)
+            + "): " + std::to_string(m_impl->names.size()) + " pieces");
+    return m_impl->names[index];
 }
 
 Puzzle& Puzzle::set_freedom(Freedom freedom)
@@ -158,6 +190,13 @@ Puzzle& Puzzle::set_leftover(bool allowed)
 Puzzle& Puzzle::set_up_to_symmetry(bool on)
 {
     m_impl->input.up_to_symmetry = on;
+    m_impl->model.reset();
+    return *this;
+}
+
+Puzzle& Puzzle::set_memory_budget(std::uint64_t bytes)
+{
+    m_impl->input.memory_budget = bytes;
     m_impl->model.reset();
     return *this;
 }

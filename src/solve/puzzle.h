@@ -46,21 +46,42 @@ struct SearchResult {
     bool complete() const noexcept { return end == End::complete || end == End::impossible; }
 };
 
+/// The end's name: "complete", "limit", "stopped", "cancelled" or "impossible".
+TAZUSOLVE_EXPORT std::string to_string(SearchResult::End end);
+
 /// A puzzle: a board, pieces of the board's grid with a number of copies each, and the rules of
 /// the search. Configure it, then count() or solve(). A puzzle keeps its own copy of the board's
 /// cells and of the pieces.
+///
+/// Limits: a board of at most max_cells cells; the search's tables (every placement of every
+/// piece, precomputed) may take at most the memory budget, default_memory_budget (4 GiB) unless
+/// set_memory_budget() says otherwise. The estimate is made before any placement is: each
+/// orientation of each piece on every cell of the board, at about 100 bytes and 8 more per cell
+/// of the piece, plus 1 KiB per board cell.
 class TAZUSOLVE_EXPORT Puzzle {
 public:
+    static constexpr std::size_t max_cells = std::size_t(1) << 24;
+    static constexpr std::uint64_t default_memory_budget = std::uint64_t(4) << 30;
+
+    /// Throws std::length_error for a board of more than max_cells cells, before it lists them.
     explicit Puzzle(const Board& board);
     ~Puzzle();
     Puzzle(Puzzle&&) noexcept;
     Puzzle& operator=(Puzzle&&) noexcept;
 
-    /// Adds a piece with its number of copies; returns the piece's index. Throws
-    /// std::invalid_argument for a piece of the other grid, a piece with more cells than the
-    /// board, or zero copies.
-    std::size_t add(const SquarePiece& piece, unsigned copies = 1);
-    std::size_t add(const TrianglePiece& piece, unsigned copies = 1);
+    /// Adds a piece with its number of copies and a name for it, which the puzzle only keeps
+    /// for its users (piece_name()); returns the piece's index. Throws std::invalid_argument for
+    /// a piece of the other grid, a piece without cells (one moved from), or zero copies. A
+    /// piece larger than the board is accepted: it is left over where pieces may be, else it is
+    /// one more reason why the puzzle has no solution (see impossibility()).
+    std::size_t add(const SquarePiece& piece, unsigned copies = 1, std::string name = {});
+    std::size_t add(const TrianglePiece& piece, unsigned copies = 1, std::string name = {});
+
+    /// How many pieces were added.
+    std::size_t piece_count() const noexcept;
+    /// The name given to piece `index` (in the order added), empty when none was given.
+    /// Throws std::out_of_range for an index not below piece_count().
+    const std::string& piece_name(std::size_t index) const;
 
     /// How pieces may be placed: turned and mirrored (free, the default), turned only, or as given.
     Puzzle& set_freedom(Freedom freedom);
@@ -76,6 +97,11 @@ public:
     Puzzle& set_part(unsigned index, unsigned count);
     /// Stops after this many solutions; 0 (the default) means no limit.
     Puzzle& set_limit(std::uint64_t solutions);
+    /// The most memory the search's tables may take, as estimated before they are made (see
+    /// the class's limits); count(), solve(), first() and impossibility() throw
+    /// std::length_error with the estimate beyond it, unless a check that needs no placements
+    /// proves the puzzle impossible.
+    Puzzle& set_memory_budget(std::uint64_t bytes);
     /// Called from the search, at most a few times a second (every 0.25 s), on the thread that
     /// runs count() or solve(); returning false cancels it.
     Puzzle& set_progress(std::function<bool(const Progress&)> callback);

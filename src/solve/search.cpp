@@ -319,28 +319,12 @@ private:
         return m_shared->report(m_path.data(), depth);
     }
 
-    // Whether the solution on the path is the least of its images under the symmetries of
-    // m_check: placements are compared as sorted lists of ids, an image's ids mapped by the table.
+    // Whether the solution on the path counts, under the symmetries of m_check (and the partial
+    // ones): see SearchModel::least_of_images.
     bool least_of_images(std::uint32_t depth)
     {
-        const auto sort = [depth](std::vector<std::uint32_t>& ids) {
-            for (std::uint32_t i = 1; i < depth; ++i)
-                for (std::uint32_t j = i; j > 0 && ids[j] < ids[j - 1]; --j)
-                    std::swap(ids[j], ids[j - 1]);
-        };
-        std::copy(m_path.begin(), m_path.begin() + depth, m_sorted.begin());
-        sort(m_sorted);
-        const std::size_t placements = m_model.placement_count();
-        for (std::uint32_t symmetry : m_model.check_sets[m_check]) {
-            const std::uint32_t* image = &m_model.image[symmetry * placements];
-            for (std::uint32_t i = 0; i < depth; ++i)
-                m_image[i] = image[m_path[i]];
-            sort(m_image);
-            if (std::lexicographical_compare(m_image.begin(), m_image.begin() + depth,
-                    m_sorted.begin(), m_sorted.begin() + depth))
-                return false;
-        }
-        return true;
+        return m_model.least_of_images(
+            m_path.data(), depth, m_check, m_sorted.data(), m_image.data());
     }
 
     void flush()

@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -168,29 +169,63 @@ bool balance_reachable(const std::vector<std::vector<std::pair<int, int>>>& opti
     return reachable[row * width + std::size_t(cell_count + target_balance)] != 0;
 }
 
+// Whether some choice of copies, at most copies[group] of each, has exactly cell_count cells:
+// per piece, a cell total is reachable when one of the last copies[group] totals before it in
+// steps of the piece's area was reachable, which one pass over each step's residue tells.
 bool area_reachable(const std::vector<std::size_t>& areas, const std::vector<unsigned>& copies,
     std::size_t cell_count)
 {
     std::vector<char> reachable(cell_count + 1, 0);
     reachable[0] = 1;
-    for (std::size_t group = 0; group < areas.size(); ++group)
-        for (unsigned copy = 0; copy < copies[group]; ++copy)
-            for (std::size_t total = cell_count + 1; total-- > areas[group];)
-                reachable[total] = reachable[total] || reachable[total - areas[group]];
+    for (std::size_t group = 0; group < areas.size(); ++group) {
+        const std::size_t area = areas[group];
+        if (copies[group] == 0 || area == 0 || area > cell_count)
+            continue;
+        for (std::size_t residue = 0; residue < area; ++residue) {
+            std::size_t last = ~std::size_t(0); // steps since the last reachable total
+            for (std::size_t total = residue; total <= cell_count; total += area) {
+                if (reachable[total])
+                    last = 0;
+                else if (last <= copies[group])
+                    reachable[total] = 1;
+                if (last != ~std::size_t(0))
+                    ++last;
+            }
+        }
+    }
     return reachable[cell_count] != 0;
 }
 
-std::optional<std::string> impossibility(const PuzzleInput& input, const SearchModel& model)
+std::string colour_message(Grid grid, std::size_t cell_count, int board_balance)
 {
-    const std::size_t n = model.cell_count;
-    const std::size_t groups = model.group_count;
-    std::vector<std::size_t> areas(groups);
-    std::vector<unsigned> usable(groups);
+    const std::size_t first = std::size_t((std::int64_t(cell_count) + board_balance) / 2);
+    const std::size_t second = cell_count - first;
+    if (grid == Grid::triangle)
+        return "the board has " + std::to_string(first) + " triangles pointing up and "
+            + std::to_string(second)
+            + " pointing down, a difference that no choice of the pieces' orientations makes";
+    return "the board has " + std::to_string(first) + " cells of one checkerboard colour and "
+        + std::to_string(second)
+        + " of the other, a difference that no placement of the pieces makes";
+}
+
+int balance_of(const IndexSet& cells)
+{
+    int balance = 0;
+    for (const Index& cell : cells)
+        balance += colour(cell);
+    return balance;
+}
+
+// The checks on the pieces' areas, which need neither placements nor the board's shape; `usable`
+// counts the copies of each piece that may be placed (none of a piece larger than the board).
+std::optional<std::string> area_impossibility(
+    const PuzzleInput& input, std::size_t n, const std::vector<unsigned>& usable)
+{
+    std::vector<std::size_t> areas;
     std::size_t total = 0, usable_total = 0;
-    for (std::size_t group = 0; group < groups; ++group) {
-        areas[group] = input.pieces[group].cells.size();
-        const bool fits = model.first_of_group[group + 1] > model.first_of_group[group];
-        usable[group] = fits ? input.pieces[group].copies : 0;
+    for (std::size_t group = 0; group < input.pieces.size(); ++group) {
+        areas.push_back(input.pieces[group].cells.size());
         total += areas[group] * input.pieces[group].copies;
         usable_total += areas[group] * usable[group];
     }
@@ -199,13 +234,64 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
         return "the pieces cover " + std::to_string(total) + " cells, " + board_cells;
     if (input.leftover && total < n)
         return "the pieces cover only " + std::to_string(total) + " cells, " + board_cells;
-    for (std::size_t group = 0; group < groups; ++group)
+    for (std::size_t group = 0; group < input.pieces.size(); ++group)
         if (!input.leftover && usable[group] == 0)
             return "piece " + std::to_string(group) + " (" + std::to_string(areas[group])
                 + " cells) fits nowhere on the board";
     if (usable_total < n)
         return "the pieces that fit somewhere cover only " + std::to_string(usable_total)
             + " cells, " + board_cells;
+    if (input.leftover && !area_reachable(areas, usable, n))
+        return "no choice of the pieces covers exactly " + std::to_string(n) + " cells";
+    return std::nullopt;
+}
+
+// The checks that need no placements: the areas, with the pieces larger than the board left
+// out, and, where asked, the colours that each orientation of each piece can cover anywhere.
+std::optional<std::string> impossibility_before_placements(
+    const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes, bool colours)
+{
+    const std::size_t n = input.board.size();
+    std::vector<unsigned> usable;
+    for (const auto& piece : input.pieces)
+        usable.push_back(piece.cells.size() <= n ? piece.copies : 0);
+    if (auto why = area_impossibility(input, n, usable))
+        return why;
+    if (!colours)
+        return std::nullopt;
+    // A translation on the square grid may swap the colours; on the triangle grid it keeps them.
+    std::vector<std::vector<std::pair<int, int>>> options(input.pieces.size());
+    for (std::size_t group = 0; group < input.pieces.size(); ++group) {
+        std::set<int> balances;
+        for (const Shape& shape : shapes[group]) {
+            int balance = 0;
+            for (const auto& [dx, dy] : shape.offsets)
+                balance += colour(Index(std::int32_t(shape.parity + dx), std::int32_t(dy)));
+            balances.insert(balance);
+            if (input.grid == Grid::square)
+                balances.insert(-balance);
+        }
+        for (int balance : balances)
+            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
+    }
+    const int board_balance = balance_of(input.board);
+    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
+        return colour_message(input.grid, n, board_balance);
+    return std::nullopt;
+}
+
+// The checks on the placements made: pieces and cells that no placement takes, and the colours.
+std::optional<std::string> impossibility(const PuzzleInput& input, const SearchModel& model)
+{
+    const std::size_t n = model.cell_count;
+    const std::size_t groups = model.group_count;
+    std::vector<unsigned> usable(groups);
+    for (std::size_t group = 0; group < groups; ++group) {
+        const bool fits = model.first_of_group[group + 1] > model.first_of_group[group];
+        usable[group] = fits ? input.pieces[group].copies : 0;
+    }
+    if (auto why = area_impossibility(input, n, usable))
+        return why;
 
     std::vector<char> covered(n, 0);
     for (std::uint32_t cell : model.placement_cells)
@@ -214,12 +300,6 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
         if (!covered[cell])
             return "no piece can cover cell " + cell_text(model.cells[cell]);
 
-    if (input.leftover && !area_reachable(areas, usable, n))
-        return "no choice of the pieces covers exactly " + std::to_string(n) + " cells";
-
-    int board_balance = 0;
-    for (const Index& cell : model.cells)
-        board_balance += colour(cell);
     std::vector<std::vector<std::pair<int, int>>> options(groups);
     for (std::size_t group = 0; group < groups; ++group) {
         std::set<int> balances;
@@ -231,30 +311,24 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
             balances.insert(balance);
         }
         for (int balance : balances)
-            options[group].emplace_back(int(areas[group]), balance);
+            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
     }
-    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance)) {
-        const std::size_t first = std::size_t((int(n) + board_balance) / 2);
-        const std::size_t second = n - first;
-        if (input.grid == Grid::triangle)
-            return "the board has " + std::to_string(first) + " triangles pointing up and "
-                + std::to_string(second)
-                + " pointing down, a difference that no choice of the pieces' orientations makes";
-        return "the board has " + std::to_string(first) + " cells of one checkerboard colour and "
-            + std::to_string(second)
-            + " of the other, a difference that no placement of the pieces makes";
-    }
+    const int board_balance = balance_of(input.board);
+    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
+        return colour_message(input.grid, n, board_balance);
     return std::nullopt;
 }
 
-void add_placements(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model)
+void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes,
+    const CellNumbers& numbers, SearchModel& model)
 {
     model.first_of_group.push_back(0);
     model.placement_begin.push_back(0);
     for (std::uint32_t group = 0; group < model.group_count; ++group) {
         std::vector<std::vector<std::uint32_t>> placements;
-        for (const Shape& shape :
-            orientations(input.grid, input.pieces[group].cells, input.freedom)) {
+        for (const Shape& shape : shapes[group]) {
+            if (shape.offsets.size() > model.cell_count)
+                break;
             for (const Index& anchor : model.cells) {
                 if (input.grid == Grid::triangle && int((anchor.x ^ anchor.y) & 1) != shape.parity)
                     continue;
@@ -281,10 +355,10 @@ void add_placements(const PuzzleInput& input, const CellNumbers& numbers, Search
     }
 }
 
-// The board symmetries that map the puzzle onto itself, as images of placements. A symmetry
-// may exchange pieces whose placements it exchanges (a piece and its mirror image, one-sided),
-// when they have the same number of copies; pieces with the same placements (the same shape
-// given twice) keep their order.
+// The board's symmetries, as images of placements, the full ones first (see SearchModel). A
+// symmetry may exchange pieces whose placements it exchanges (a piece and its mirror image,
+// one-sided); pieces with the same placements (the same shape given twice) keep their order.
+// A symmetry under which no placement has an image maps no solution: it is left out.
 void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model)
 {
     const std::uint32_t groups = model.group_count;
@@ -351,6 +425,7 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
     };
 
     const std::size_t placements = model.placement_count();
+    std::vector<std::uint32_t> full, partial; // images, symmetry after symmetry
     std::vector<std::uint32_t> image(placements);
     std::vector<std::uint32_t> cells;
     for (const BoardSymmetry& symmetry : input.symmetries) {
@@ -364,11 +439,13 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
         }
         if (!on_board || identity)
             continue;
-        bool maps = true;
-        for (std::uint32_t c = 0; c < classes.size() && maps; ++c) {
+        // The placements of a class map onto those of one class (the image of their shape), or
+        // onto none: member k of the one onto member k of the other, when both have as many.
+        std::fill(image.begin(), image.end(), SearchModel::no_image);
+        bool maps_all = true;
+        for (std::uint32_t c = 0; c < classes.size(); ++c) {
             const std::uint32_t group = classes[c].front();
-            std::uint32_t target_class = 0;
-            for (std::uint32_t i = 0; i < placements_of(group) && maps; ++i) {
+            for (std::uint32_t i = 0; i < placements_of(group); ++i) {
                 const std::uint32_t p = model.first_of_group[group] + i;
                 cells.clear();
                 for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1];
@@ -376,35 +453,41 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
                     cells.push_back(permutation[model.placement_cells[j]]);
                 std::sort(cells.begin(), cells.end());
                 const auto found = find(cells);
-                maps = found && (i == 0 || found->first == target_class);
-                if (!maps)
-                    break;
-                target_class = found->first;
                 const auto& from = classes[c];
-                const auto& to = classes[target_class];
-                maps
-                    = from.size() == to.size() && placements_of(to.front()) == placements_of(group);
-                for (std::size_t member = 0; member < from.size() && maps; ++member) {
-                    maps = input.pieces[from[member]].copies == input.pieces[to[member]].copies;
+                if (!found || classes[found->first].size() != from.size()) {
+                    maps_all = false;
+                    continue;
+                }
+                const auto& to = classes[found->first];
+                for (std::size_t member = 0; member < from.size(); ++member) {
+                    maps_all = maps_all
+                        && input.pieces[from[member]].copies == input.pieces[to[member]].copies;
                     image[model.first_of_group[from[member]] + i]
                         = model.first_of_group[to[member]] + found->second;
                 }
             }
         }
-        if (!maps)
+        if (std::all_of(image.begin(), image.end(),
+                [](std::uint32_t p) { return p == SearchModel::no_image; }))
             continue;
-        model.image.insert(model.image.end(), image.begin(), image.end());
-        ++model.symmetry_count;
+        auto& target = maps_all ? full : partial;
+        target.insert(target.end(), image.begin(), image.end());
     }
+    model.full_symmetry_count = std::uint32_t(full.size() / std::max<std::size_t>(placements, 1));
+    model.symmetry_count = std::uint32_t(
+        model.full_symmetry_count + partial.size() / std::max<std::size_t>(placements, 1));
+    model.image = std::move(full);
+    model.image.insert(model.image.end(), partial.begin(), partial.end());
 }
 
-// Pieces of one copy that every symmetry maps onto itself are decided first, each restricted to
-// one placement per orbit: the symmetric copies of the whole search below are never visited. A
-// solution holding a representative with a non-trivial stabilizer must be the least of its
-// images under the stabilizer. Without pieces left over, the best such piece alone is decided
-// (every solution holds it); with pieces left over, each in turn is placed or left out, and a
-// solution without any of them is checked against every symmetry. Without such a piece every
-// solution is checked.
+// Pieces of one copy that every full symmetry maps onto itself are decided first, each restricted
+// to one placement per orbit under the full symmetries: the symmetric copies of the whole search
+// below are never visited. A solution holding a representative with a non-trivial stabilizer
+// must be the least of its images under the stabilizer. Without pieces left over, the best such
+// piece alone is decided (every solution holds it); with pieces left over, each in turn is
+// placed or left out, and a solution without any of them is checked against every full
+// symmetry. Without such a piece every solution is checked. Partial symmetries restrict
+// nothing here: with them, every solution is checked (see least_of_images).
 std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& model)
 {
     const std::size_t placements = model.placement_count();
@@ -412,6 +495,8 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
     model.stabilizer_of.assign(placements, SearchModel::no_check);
     if (model.symmetry_count == 0)
         return tried;
+    const std::uint32_t full = model.full_symmetry_count;
+    const bool partial = model.symmetry_count > full;
     const auto image
         = [&](std::uint32_t s, std::uint32_t p) { return model.image[s * placements + p]; };
     struct Choice {
@@ -428,10 +513,10 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
     for (std::uint32_t group = 0; group < model.group_count; ++group) {
         const std::uint32_t first = model.first_of_group[group];
         const std::uint32_t end = model.first_of_group[group + 1];
-        if (input.pieces[group].copies != 1 || first == end)
+        if (input.pieces[group].copies != 1 || first == end || full == 0)
             continue;
         bool kept = true;
-        for (std::uint32_t s = 0; s < model.symmetry_count && kept; ++s)
+        for (std::uint32_t s = 0; s < full && kept; ++s)
             kept = image(s, first) >= first && image(s, first) < end;
         if (!kept)
             continue;
@@ -442,7 +527,7 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
                 continue;
             ++choice.orbits;
             bool stabilized = false;
-            for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+            for (std::uint32_t s = 0; s < full; ++s) {
                 seen[image(s, p) - first] = 1;
                 stabilized = stabilized || image(s, p) == p;
             }
@@ -454,10 +539,13 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
     if (!input.leftover && choices.size() > 1)
         choices.resize(1);
     model.check_all = 0;
-    model.check_sets.emplace_back(model.symmetry_count);
+    model.check_sets.emplace_back(full);
     std::iota(model.check_sets.back().begin(), model.check_sets.back().end(), 0u);
     model.check_every_solution = choices.empty();
     model.decisions_skippable = input.leftover;
+    const std::uint32_t no_full_check = partial ? std::uint32_t(model.check_sets.size()) : 0;
+    if (partial)
+        model.check_sets.emplace_back(); // the partial symmetries alone
     for (const Choice& choice : choices) {
         const std::uint32_t first = model.first_of_group[choice.group];
         const std::uint32_t end = model.first_of_group[choice.group + 1];
@@ -469,7 +557,7 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
                 continue;
             model.decided_placements.back().push_back(p);
             std::vector<std::uint32_t> stabilizer;
-            for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
+            for (std::uint32_t s = 0; s < full; ++s) {
                 seen[image(s, p) - first] = 1;
                 if (image(s, p) == p)
                     stabilizer.push_back(s);
@@ -477,6 +565,8 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
             if (!stabilizer.empty()) {
                 model.stabilizer_of[p] = std::uint32_t(model.check_sets.size());
                 model.check_sets.push_back(std::move(stabilizer));
+            } else if (partial) {
+                model.stabilizer_of[p] = no_full_check;
             }
         }
     }
@@ -628,6 +718,43 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
         = std::uint32_t(model.candidates.size() / model.candidate_stride());
 }
 
+std::vector<std::set<Shape>> orientations_of(const PuzzleInput& input)
+{
+    std::vector<std::set<Shape>> shapes;
+    for (const auto& piece : input.pieces)
+        shapes.push_back(orientations(input.grid, piece.cells, input.freedom));
+    return shapes;
+}
+
+std::string bytes_text(std::uint64_t bytes)
+{
+    constexpr std::uint64_t mebibyte = std::uint64_t(1) << 20;
+    return bytes < mebibyte ? std::to_string(bytes) + " bytes"
+                            : std::to_string(bytes / mebibyte) + " MiB";
+}
+
+// Each orientation at each cell, at the bytes a placement takes in the model and while it is
+// built (its cells, its mask and candidate entries, its images, the lists it is sorted in), and
+// the tables per cell. Measured: the estimate stays above the peak memory of building.
+std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes)
+{
+    constexpr std::uint64_t per_cell = 1024;
+    constexpr std::uint64_t per_placement = 96;
+    const std::uint64_t n = input.board.size();
+    const std::uint64_t symmetries = input.up_to_symmetry ? input.symmetries.size() : 0;
+    const std::uint64_t most = ~std::uint64_t(0) / 2;
+    std::uint64_t bytes = n * per_cell;
+    for (std::size_t group = 0; group < input.pieces.size() && bytes < most; ++group) {
+        const std::uint64_t cells = input.pieces[group].cells.size();
+        if (cells > n)
+            continue;
+        const std::uint64_t placement = 8 * cells + per_placement + 4 * symmetries;
+        // n <= 2^24 (Puzzle's limit) and at most 12 orientations: no product overflows.
+        bytes += std::min(most, shapes[group].size() * n * placement);
+    }
+    return std::min(bytes, most);
+}
+
 } // namespace
 
 std::uint32_t SearchModel::max_depth() const noexcept
@@ -638,16 +765,79 @@ std::uint32_t SearchModel::max_depth() const noexcept
     return std::uint32_t(std::min<std::uint64_t>(copies_total, cell_count));
 }
 
+std::uint64_t estimated_model_bytes(const PuzzleInput& input)
+{
+    return estimated_bytes(input, orientations_of(input));
+}
+
+bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t count,
+    std::uint32_t check, std::uint32_t* sorted, std::uint32_t* scratch) const
+{
+    const std::size_t total = placement_count();
+    std::copy(placements, placements + count, sorted);
+    std::sort(sorted, sorted + count);
+    // The image under symmetry s in scratch, sorted; false when it is no solution.
+    const auto image_of = [&](std::uint32_t s) {
+        const std::uint32_t* to = &image[std::size_t(s) * total];
+        for (std::uint32_t i = 0; i < count; ++i) {
+            scratch[i] = to[placements[i]];
+            if (scratch[i] == no_image)
+                return false;
+        }
+        std::sort(scratch, scratch + count);
+        // Placements are numbered piece by piece: each piece's run must fit its copies.
+        if (s >= full_symmetry_count)
+            for (std::uint32_t i = 0, run = 0; i < count; ++i) {
+                run = i > 0 && placement_group[scratch[i]] == placement_group[scratch[i - 1]]
+                    ? run + 1
+                    : 1;
+                if (run > copies[placement_group[scratch[i]]])
+                    return false;
+            }
+        return true;
+    };
+    const auto less = [count](const std::uint32_t* a, const std::uint32_t* b) {
+        return std::lexicographical_compare(a, a + count, b, b + count);
+    };
+    for (std::uint32_t s : check_sets[check]) {
+        image_of(s);
+        if (less(scratch, sorted))
+            return false;
+    }
+    if (symmetry_count == full_symmetry_count)
+        return true;
+    // Among the solutions that the full symmetries leave to count, one of each class under them,
+    // the one whose least image under them is least counts: the partial images of a solution
+    // together with their full images are its whole class.
+    for (std::uint32_t s = 0; s < full_symmetry_count; ++s)
+        if (image_of(s) && less(scratch, sorted))
+            std::copy(scratch, scratch + count, sorted);
+    for (std::uint32_t s = full_symmetry_count; s < symmetry_count; ++s)
+        if (image_of(s) && less(scratch, sorted))
+            return false;
+    return true;
+}
+
 SearchModel build_search_model(const PuzzleInput& input)
 {
     SearchModel model;
-    model.cells = search_order(input.grid, input.board);
-    model.cell_count = std::uint32_t(model.cells.size());
     model.group_count = std::uint32_t(input.pieces.size());
     for (const auto& piece : input.pieces)
         model.copies.push_back(piece.copies);
+    const std::vector<std::set<Shape>> shapes = orientations_of(input);
+    const std::uint64_t bytes = estimated_bytes(input, shapes);
+    const bool over_budget = bytes > input.memory_budget;
+    model.impossibility = impossibility_before_placements(input, shapes, over_budget);
+    if (model.impossibility)
+        return model;
+    if (over_budget)
+        throw std::length_error("tazu::Puzzle: the placements of the pieces would take about "
+            + bytes_text(bytes) + ", more than the memory budget of "
+            + bytes_text(input.memory_budget));
+    model.cells = search_order(input.grid, input.board);
+    model.cell_count = std::uint32_t(model.cells.size());
     const CellNumbers numbers(model.cells);
-    add_placements(input, numbers, model);
+    add_placements(input, shapes, numbers, model);
     model.impossibility = impossibility(input, model);
     if (model.impossibility)
         return model;

@@ -29,6 +29,8 @@ struct PuzzleInput {
     Freedom freedom = Freedom::free;
     bool leftover = false;
     bool up_to_symmetry = true;
+    /// The most memory the model may take, as estimated before its placements are made.
+    std::uint64_t memory_budget = ~std::uint64_t(0);
 };
 
 /// The search's view of a puzzle.
@@ -75,30 +77,54 @@ struct SearchModel {
     /// A decision to leave the piece out, among the children of a decision.
     std::uint32_t skip_decision() const noexcept { return std::uint32_t(placement_count()); }
 
-    /// The symmetries the count is taken up to (the identity excluded): image[s * placements + p]
-    /// is the image of placement p under symmetry s.
+    /// The symmetries of the board the count is taken up to (the identity excluded):
+    /// image[s * placements + p] is the image of placement p under symmetry s, no_image where
+    /// it is no placement of the pieces. A symmetry maps a solution onto another, and the two
+    /// count once, when it maps each placement used to a placement of a piece with enough
+    /// copies. The first full_symmetry_count map every solution so; the others, partial, only
+    /// some (a mirror where a one-sided piece has no mirror image in the set, or where the two
+    /// have different copies): only full ones restrict the search, partial ones are checked
+    /// on each solution.
+    static constexpr std::uint32_t no_image = ~std::uint32_t(0);
     std::uint32_t symmetry_count = 0;
+    std::uint32_t full_symmetry_count = 0;
     std::vector<std::uint32_t> image;
-    /// A solution must be the least of its images under some of these symmetries to count:
-    /// under check_sets[stabilizer_of[p]] when a decision placed p and that entry is not
-    /// no_check; under check_sets[check_all] (every symmetry) when check_every_solution is set
-    /// or every decided piece was left out.
+    /// A solution must be the least of its images under some full symmetries to count: under
+    /// check_sets[stabilizer_of[p]] when a decision placed p and that entry is not no_check;
+    /// under check_sets[check_all] (every full symmetry) when check_every_solution is set or
+    /// every decided piece was left out. With partial symmetries every solution is checked (no
+    /// entry is no_check): see least_of_images().
     static constexpr std::uint32_t no_check = ~std::uint32_t(0);
     std::vector<std::vector<std::uint32_t>> check_sets;
     std::vector<std::uint32_t> stabilizer_of;
     bool check_every_solution = false;
     std::uint32_t check_all = no_check;
 
+    /// Whether the solution of these `count` placements counts: it is the least of its images
+    /// under check_sets[check] and, where there are partial symmetries, no image of it under
+    /// one is less than its least image under the full ones (so that exactly one solution of
+    /// each class counts). Solutions are compared as sorted lists of placement ids. sorted and
+    /// scratch hold at least count ids each.
+    bool least_of_images(const std::uint32_t* placements, std::uint32_t count, std::uint32_t check,
+        std::uint32_t* sorted, std::uint32_t* scratch) const;
+
     std::size_t placement_count() const noexcept { return placement_group.size(); }
     std::uint32_t pattern_count() const noexcept { return std::uint32_t(1) << key_bits; }
     std::uint32_t candidate_stride() const noexcept { return window_words + 2; }
     std::uint32_t max_depth() const noexcept;
 
-    /// Why there is no solution, when a check before the search proves it.
+    /// Why there is no solution, when a check before the search proves it. The checks that need
+    /// no placements come first: when one of them proves it, the model has no placements.
     std::optional<std::string> impossibility;
 };
 
-/// Builds the model; the input must be valid (pieces of the grid, copies > 0).
+/// An estimate of the bytes that the model of input takes, and that building it takes at most,
+/// from the number of orientations of each piece and the board's cells alone.
+std::uint64_t estimated_model_bytes(const PuzzleInput& input);
+
+/// Builds the model; the input must be valid (pieces of the grid, not empty, copies > 0).
+/// Throws std::length_error, with the estimate, when estimated_model_bytes() exceeds the input's
+/// memory budget and no check without placements proves the puzzle impossible.
 SearchModel build_search_model(const PuzzleInput& input);
 
 } // namespace tazu::detail

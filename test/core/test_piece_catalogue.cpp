@@ -97,7 +97,7 @@ template <typename Lookup> void check_named_set(Lookup lookup)
     QFETCH(int, one_sided);
 
     const auto found = lookup(set.toStdString());
-    QVERIFY(found.has_value());
+    QVERIFY(found != nullptr);
     QCOMPARE(QString::fromStdString(::names(*found)), names);
     check_against_generate_set(*found, size);
     if (QTest::currentTestFailed())

@@ -1,6 +1,7 @@
 // The solver: published counts, an independent brute force on small puzzles, the checks before
 // the search, splitting, threads, limits, cancellation and errors.
 #include "drawing.h"
+#include "piecesets.h"
 #include "puzzle.h"
 #include "squaregridboard.h"
 #include "squarepiece.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +103,7 @@ public:
     explicit BruteForce(const Case& c)
         : m_case(c)
         , m_cells(c.board->cells())
+        , m_symmetries(c.board->symmetries())
     {
         const auto add = [&](const auto& piece, unsigned copies) {
             std::set<IndexSet> placements;
@@ -119,7 +122,7 @@ public:
                             placements.insert(moved);
                     }
             }
-            m_placements.emplace_back(placements.begin(), placements.end());
+            m_placements.push_back(std::move(placements));
             m_remaining.push_back(copies);
         };
         std::size_t i = 0;
@@ -127,6 +130,10 @@ public:
             add(piece, c.copies.empty() ? 1 : c.copies[i++]);
         for (const TrianglePiece& piece : c.triangles)
             add(piece, c.copies.empty() ? 1 : c.copies[i++]);
+        for (std::size_t piece = 0; piece < m_placements.size(); ++piece)
+            for (const IndexSet& placement : m_placements[piece])
+                for (const Index& cell : placement)
+                    m_through[cell].emplace_back(piece, &placement);
         Cover cover;
         IndexSet covered;
         search(cover, covered);
@@ -134,23 +141,30 @@ public:
 
     const std::set<Cover>& solutions() const { return m_solutions; }
 
-    // The number of classes of solutions under the board's symmetries that map the set of
-    // solutions onto itself (a symmetry may exchange pieces: see image()).
+    // The number of classes of solutions: a symmetry of the board makes two solutions one when
+    // it maps the one onto the other (see image()), which it may do for some solutions and not
+    // for others (a mirror, where some piece has no mirror image among the pieces).
     std::size_t classes() const
     {
-        std::vector<BoardSymmetry> kept;
-        for (const BoardSymmetry& s : m_case.board->symmetries())
-            if (std::all_of(m_solutions.begin(), m_solutions.end(),
-                    [&](const Cover& cover) { return m_solutions.count(image(s, cover)) != 0; }))
-                kept.push_back(s);
-        std::set<Cover> least;
-        for (const Cover& cover : m_solutions) {
-            Cover smallest = cover;
-            for (const BoardSymmetry& s : kept)
-                smallest = std::min(smallest, image(s, cover));
-            least.insert(smallest);
+        if (!m_classes) {
+            std::set<Cover> least;
+            for (const Cover& cover : m_solutions)
+                least.insert(least_image(cover));
+            m_classes = least.size();
         }
-        return least.size();
+        return *m_classes;
+    }
+
+    // The least of the solutions that a symmetry maps cover onto, cover among them.
+    Cover least_image(const Cover& cover) const
+    {
+        Cover smallest = cover;
+        for (const BoardSymmetry& s : m_symmetries) {
+            const Cover moved = image(s, cover);
+            if (m_solutions.count(moved) != 0)
+                smallest = std::min(smallest, moved);
+        }
+        return smallest;
     }
 
     // The image of a solution: each piece's cells moved, and named by the piece that has such
@@ -174,8 +188,7 @@ public:
 
     bool is_placement(std::size_t piece, const IndexSet& cells) const
     {
-        return std::find(m_placements[piece].begin(), m_placements[piece].end(), cells)
-            != m_placements[piece].end();
+        return m_placements[piece].count(cells) != 0;
     }
 
 private:
@@ -187,31 +200,31 @@ private:
             m_solutions.insert(cover);
             return;
         }
-        for (std::size_t piece = 0; piece < m_placements.size(); ++piece) {
-            if (m_remaining[piece] == 0)
+        for (const auto& [piece, placement] : m_through[*first]) {
+            if (m_remaining[piece] == 0
+                || std::any_of(placement->begin(), placement->end(),
+                    [&](const Index& cell) { return covered.count(cell) != 0; }))
                 continue;
-            for (const IndexSet& placement : m_placements[piece]) {
-                if (placement.count(*first) == 0
-                    || std::any_of(placement.begin(), placement.end(),
-                        [&](const Index& cell) { return covered.count(cell) != 0; }))
-                    continue;
-                --m_remaining[piece];
-                covered.insert(placement.begin(), placement.end());
-                const auto added = cover.emplace(piece, placement);
-                search(cover, covered);
-                cover.erase(added);
-                for (const Index& cell : placement)
-                    covered.erase(cell);
-                ++m_remaining[piece];
-            }
+            --m_remaining[piece];
+            covered.insert(placement->begin(), placement->end());
+            const auto added = cover.emplace(piece, *placement);
+            search(cover, covered);
+            cover.erase(added);
+            for (const Index& cell : *placement)
+                covered.erase(cell);
+            ++m_remaining[piece];
         }
     }
 
     const Case& m_case;
     IndexSet m_cells;
-    std::vector<std::vector<IndexSet>> m_placements;
+    std::vector<BoardSymmetry> m_symmetries;
+    std::vector<std::set<IndexSet>> m_placements;
+    // The placements through each cell, piece by piece.
+    std::map<Index, std::vector<std::pair<std::size_t, const IndexSet*>>> m_through;
     std::vector<unsigned> m_remaining;
     std::set<Cover> m_solutions;
+    mutable std::optional<std::size_t> m_classes;
 };
 
 // Small puzzles for the brute force, among them boards whose solutions are their own mirror
@@ -281,7 +294,82 @@ std::map<QString, Case> small_cases()
         = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {},
               { polyiamonds(4)[0], polyiamonds(4)[1], polyiamonds(4)[2], diamond },
               { 1, 1, 2, 4 } };
+
+    // Pieces whose mirror image or turn is not among them, or has other copies, with pieces
+    // left over: a symmetry makes two solutions one only where it maps every piece they use
+    // onto a piece with copies enough.
+    const SquarePiece monomino(cells_from_text("#"));
+    const SquarePiece lying(cells_from_text("##"));
+    const SquarePiece standing(cells_from_text("#\n#"));
+    std::vector<SquarePiece> trominoes_and_tetrominoes = polyominoes(3);
+    for (const SquarePiece& tetromino : polyominoes(4))
+        trominoes_and_tetrominoes.push_back(tetromino);
+    cases["trominoes twice and tetrominoes, one-sided in 4x4, left over"] = { rectangle(4, 4),
+        trominoes_and_tetrominoes, {}, { 2, 2, 1, 1, 1, 1, 1 }, Freedom::one_sided, true };
+    cases["fixed monominoes, a lying domino and an L tromino in 2x2, left over"]
+        = { rectangle(2, 2), { monomino, lying, SquarePiece(cells_from_text("#.\n##")) }, {},
+              { 2, 1, 1 }, Freedom::fixed, true };
+    cases["dominoes and a one-sided L pentomino in the house, left over"]
+        = { square_board("####\n####\n.##."), { domino, tazu::pentominoes()[2].piece }, {},
+              { 5, 1 }, Freedom::one_sided, true };
+    cases["fixed dominoes, 3 lying and 2 standing, and monominoes in 3x3, left over"]
+        = { rectangle(3, 3), { lying, standing, monomino }, {}, { 3, 2, 2 }, Freedom::fixed, true };
+    cases["tetriamonds one-sided in the hexagon of side 2, left over"]
+        = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {}, polyiamonds(4),
+              { 3, 3, 3 }, Freedom::one_sided, true };
+    const std::vector<TrianglePiece> diamonds = diamond.orientations(Freedom::one_sided);
+    cases["fixed diamonds and triamonds in the hexagon of side 2, left over"]
+        = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {},
+              { diamonds[0], diamonds[1], diamonds[2], triamond }, { 5, 4, 4, 2 }, Freedom::fixed,
+              true };
+
+    // Deeper than the levels that the search expands first to share out the work.
+    IndexSet bar;
+    for (int x = 0; x < 65; ++x)
+        bar.emplace(x, 0);
+    cases["12 dominoes and a monomino in 5x5"]
+        = { rectangle(5, 5), { domino, monomino }, {}, { 12, 1 } };
+    cases["a bar of 65 cells and 10 dominoes in 85x1"]
+        = { rectangle(85, 1), { SquarePiece(bar), domino }, {}, { 1, 10 } };
+    cases["dominoes 6x5"] = { rectangle(6, 5), { domino }, {}, { 15 } };
+
+    // Fixed pieces of as many cells, a piece as large as the board, a board away from the origin.
+    cases["fixed dominoes, 2 lying and 6 standing, 4x4"]
+        = { rectangle(4, 4), { lying, standing }, {}, { 2, 6 }, Freedom::fixed };
+    cases["fixed dominoes and monominoes on the staircase"] = { square_board("###\n##.\n#.."),
+        { lying, standing, monomino }, {}, { 1, 1, 2 }, Freedom::fixed };
+    cases["the 3x3 square on the 3x3 board"]
+        = { rectangle(3, 3), { SquarePiece(cells_from_text("###\n###\n###")) }, {}, {} };
+    cases["a monomino on the board of cell (1, 0)"]
+        = { std::make_shared<SquareGridBoard>(SquareGridBoard::from_cells({ Index(1, 0) })),
+              { monomino }, {}, {} };
     return cases;
+}
+
+// Counts of some of the small cases from elsewhere (hand counts, the issue's independent counter,
+// published tilings), which the brute force must agree with: up to symmetry or raw.
+struct IndependentCount {
+    bool up_to_symmetry;
+    std::uint64_t count;
+};
+
+std::vector<std::pair<QString, IndependentCount>> independent_counts()
+{
+    return {
+        { "trominoes twice and tetrominoes, one-sided in 4x4, left over", { true, 15 } },
+        // Domino on top, monominoes below, and the same upside down: one solution.
+        { "fixed monominoes, a lying domino and an L tromino in 2x2, left over", { true, 2 } },
+        // The L never fits: the free count of the dominoes alone.
+        { "dominoes and a one-sided L pentomino in the house, left over", { true, 5 } },
+        { "12 dominoes and a monomino in 5x5", { false, 2180 } },
+        // The bar starts at an even x from 0 to 20; its mirror image starts at 20 - x.
+        { "a bar of 65 cells and 10 dominoes in 85x1", { false, 11 } },
+        { "a bar of 65 cells and 10 dominoes in 85x1", { true, 6 } },
+        // The domino tilings of the 5 x 6 rectangle (OEIS A099390).
+        { "dominoes 6x5", { false, 1183 } },
+        { "the 3x3 square on the 3x3 board", { false, 1 } },
+        { "a monomino on the board of cell (1, 0)", { false, 1 } },
+    };
 }
 
 // The CTest test test_solver_slow (label slow) sets TAZU_SLOW_TESTS.
@@ -309,6 +397,9 @@ private slots:
     void progressReportsAndCancels();
     void cancelFromAnotherThread();
     void errors();
+    void piecesLargerThanTheBoard();
+    void endNames();
+    void limitsBeforePlacements();
 };
 
 void TestSolver::publishedCounts_data()
@@ -365,6 +456,11 @@ void TestSolver::againstBruteForce()
     const Case c = small_cases().at(name);
     const BruteForce brute(c);
     QVERIFY2(!brute.solutions().empty(), "a case to compare needs solutions");
+    for (const auto& [case_name, independent] : independent_counts())
+        if (case_name == name)
+            QCOMPARE(std::uint64_t(
+                         independent.up_to_symmetry ? brute.classes() : brute.solutions().size()),
+                independent.count);
 
     Puzzle raw = c.puzzle(false);
     QCOMPARE(qulonglong(raw.count()), qulonglong(brute.solutions().size()));
@@ -388,11 +484,7 @@ void TestSolver::againstBruteForce()
         const Cover cover = cover_of(solution);
         if (brute.solutions().count(cover) == 0)
             return false;
-        Cover smallest = cover;
-        for (const BoardSymmetry& s : c.board->symmetries())
-            if (brute.solutions().count(brute.image(s, cover)) != 0)
-                smallest = std::min(smallest, brute.image(s, cover));
-        least.insert(smallest);
+        least.insert(brute.least_image(cover));
         return true;
     });
     QVERIFY(result.end == SearchResult::End::complete);
@@ -621,14 +713,98 @@ void TestSolver::errors()
     Puzzle puzzle(small);
     TAZU_EXPECT_THROW(puzzle.add(TrianglePiece::generate_set(2).front()), std::invalid_argument,
         "tazu::Puzzle::add: a piece of the triangle grid on a board of the square grid");
-    TAZU_EXPECT_THROW(puzzle.add(SquarePiece(cells_from_text("#######"))), std::invalid_argument,
-        "a piece of 7 cells on a board of 6");
-    TAZU_EXPECT_THROW(
-        puzzle.add(SquarePiece::generate_set(2).front(), 0), std::invalid_argument, "zero copies");
+    SquarePiece emptied = SquarePiece::generate_set(2).front();
+    const SquarePiece taken = std::move(emptied);
+    QCOMPARE(emptied.cell_count(), std::size_t(0));
+    TAZU_EXPECT_THROW(puzzle.add(emptied), std::invalid_argument, "a piece without cells");
+    TAZU_EXPECT_THROW(puzzle.add(taken, 0), std::invalid_argument, "zero copies");
     TAZU_EXPECT_THROW(puzzle.set_part(4, 4), std::invalid_argument, "set_part(4, 4)");
     TAZU_EXPECT_THROW(puzzle.set_part(0, 0), std::invalid_argument, "set_part(0, 0)");
-    QCOMPARE(puzzle.add(SquarePiece::generate_set(2).front(), 3), std::size_t(0));
+    QCOMPARE(puzzle.piece_count(), std::size_t(0));
+    QCOMPARE(puzzle.add(taken, 3), std::size_t(0));
     QCOMPARE(puzzle.count(), std::uint64_t(2)); // dominoes on 3 x 2 up to symmetry: ||| and =|
+    TAZU_EXPECT_THROW(puzzle.piece_name(1), std::out_of_range, "piece_name(1): 1 pieces");
+}
+
+// A piece larger than the board is left over where pieces may be; else the puzzle has no
+// solution, and says why. The dominoes alone tile 3 x 2 in 3 ways, 2 up to symmetry.
+void TestSolver::piecesLargerThanTheBoard()
+{
+    const SquareGridBoard small(3, 2);
+    Puzzle puzzle(small);
+    puzzle.add(SquarePiece::generate_set(2).front(), 3, "domino");
+    puzzle.add(SquarePiece(cells_from_text("#######")), 1, "bar of 7");
+    QCOMPARE(puzzle.impossibility().value_or(""),
+        std::string("the pieces cover 13 cells, the board has 6 cells"));
+    QCOMPARE(puzzle.count(), std::uint64_t(0));
+    QVERIFY(puzzle.last_result().end == SearchResult::End::impossible);
+    puzzle.set_leftover(true);
+    QVERIFY(!puzzle.impossibility());
+    QCOMPARE(puzzle.count(), std::uint64_t(2));
+    puzzle.set_up_to_symmetry(false);
+    QCOMPARE(puzzle.count(), std::uint64_t(3));
+    QCOMPARE(puzzle.piece_count(), std::size_t(2));
+    QCOMPARE(puzzle.piece_name(0), std::string("domino"));
+    QCOMPARE(puzzle.piece_name(1), std::string("bar of 7"));
+
+    Puzzle unnamed(small);
+    unnamed.add(SquarePiece(cells_from_text("#")), 6);
+    QCOMPARE(unnamed.piece_name(0), std::string());
+}
+
+void TestSolver::endNames()
+{
+    QCOMPARE(to_string(SearchResult::End::complete), std::string("complete"));
+    QCOMPARE(to_string(SearchResult::End::limit), std::string("limit"));
+    QCOMPARE(to_string(SearchResult::End::stopped), std::string("stopped"));
+    QCOMPARE(to_string(SearchResult::End::cancelled), std::string("cancelled"));
+    QCOMPARE(to_string(SearchResult::End::impossible), std::string("impossible"));
+}
+
+// The checks that need no placements come before them: a memory budget far too small for the
+// placements does not keep them from answering. Beyond it, the placements are refused up front.
+void TestSolver::limitsBeforePlacements()
+{
+    constexpr std::uint64_t one_mebibyte = std::uint64_t(1) << 20;
+    Puzzle areas(SquareGridBoard(200, 200));
+    for (const SquarePiece& hexomino : SquarePiece::generate_set(6))
+        areas.add(hexomino);
+    areas.set_memory_budget(one_mebibyte);
+    QCOMPARE(areas.impossibility().value_or(""),
+        std::string("the pieces cover 210 cells, the board has 40000 cells"));
+    QCOMPARE(areas.count(), std::uint64_t(0));
+
+    // A piece larger than the board, left over, and too few cells without it.
+    Puzzle larger(SquareGridBoard(4, 4));
+    larger.add(SquarePiece(cells_from_text("#################")), 2);
+    larger.add(SquarePiece(cells_from_text("##")), 7);
+    larger.set_leftover(true).set_memory_budget(1);
+    QCOMPARE(larger.impossibility().value_or(""),
+        std::string("the pieces that fit somewhere cover only 14 cells, the board has 16 cells"));
+
+    // The colours, where they decide, before the placements that would exceed the budget.
+    Case tetrominoes { rectangle(5, 4), SquarePiece::generate_set(4), {}, {} };
+    Puzzle colours = tetrominoes.puzzle();
+    colours.set_memory_budget(1);
+    QCOMPARE(colours.impossibility().value_or(""),
+        std::string("the board has 10 cells of one checkerboard colour and 10 of the other, a "
+                    "difference that no placement of the pieces makes"));
+
+    Puzzle large = pentominoes(rectangle(10, 6)).puzzle();
+    large.set_memory_budget(100000);
+    TAZU_EXPECT_THROW(
+        large.count(), std::length_error, "more than the memory budget of 100000 bytes");
+    TAZU_EXPECT_THROW(large.impossibility(), std::length_error, "tazu::Puzzle: the placements");
+    large.set_memory_budget(Puzzle::default_memory_budget).set_limit(1);
+    QCOMPARE(large.count(), std::uint64_t(1));
+
+    // A board too large to list: refused before its cells are listed.
+    TAZU_EXPECT_THROW(Puzzle(SquareGridBoard(100000, 100000)), std::length_error,
+        "tazu::Puzzle: a board of 10000000000 cells, more than 16777216");
+    TAZU_EXPECT_THROW(SquareGridBoard(4097, 4096).cells(), std::length_error,
+        "tazu::SquareGridBoard::cells: 16781312 cells, more than 16777216");
+    QCOMPARE(SquareGridBoard(4096, 4096, { { 5, 5 } }).cell_count(),
+        SquareGridBoard::max_listed_cells - 1);
 }
 
 QTEST_APPLESS_MAIN(TestSolver)
