@@ -1,5 +1,7 @@
 #include "search_model.h"
 
+#include "cell_order.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -279,6 +281,22 @@ void add_placements(const PuzzleInput& input, const CellNumbers& numbers, Search
         }
         model.first_of_group.push_back(std::uint32_t(model.placement_group.size()));
     }
+}
+
+// The order of the cells: along the short side, unless an estimate of the search tree prefers
+// another (cell_order.h) on a board small enough to estimate.
+std::vector<Index> search_order(const PuzzleInput& input)
+{
+    SearchModel draft;
+    draft.cells = search_order(input.grid, input.board);
+    if (!order_worth_estimating(draft.cells.size()))
+        return draft.cells;
+    draft.cell_count = std::uint32_t(draft.cells.size());
+    draft.group_count = std::uint32_t(input.pieces.size());
+    for (const auto& piece : input.pieces)
+        draft.copies.push_back(piece.copies);
+    add_placements(input, CellNumbers(draft.cells), draft);
+    return least_estimated_order(draft, input.up_to_symmetry ? input.symmetries.size() : 1);
 }
 
 // The board symmetries that map the puzzle onto itself, as images of placements. A symmetry
@@ -641,7 +659,7 @@ std::uint32_t SearchModel::max_depth() const noexcept
 SearchModel build_search_model(const PuzzleInput& input)
 {
     SearchModel model;
-    model.cells = search_order(input.grid, input.board);
+    model.cells = search_order(input);
     model.cell_count = std::uint32_t(model.cells.size());
     model.group_count = std::uint32_t(input.pieces.size());
     for (const auto& piece : input.pieces)
