@@ -93,7 +93,7 @@ public:
         }
         for (bool asked = false;; asked = true) {
             if (should_stop())
-                return std::nullopt;
+                return none(asked);
             for (auto item = m_items.begin(); m_waiting != 0 && item != m_items.end(); ++item)
                 if (item->state == WorkItem::State::waiting) {
                     --m_waiting;
@@ -110,7 +110,7 @@ public:
             }
             if (m_running == 0) {
                 m_changed.notify_all();
-                return std::nullopt;
+                return none(asked);
             }
             if (!asked)
                 hungry.fetch_add(1, std::memory_order_relaxed);
@@ -168,6 +168,13 @@ private:
     /// Placement ids buffered at most (4 bytes each) before threads that are ahead wait.
     static constexpr std::size_t max_buffered = std::size_t(1) << 22;
     static constexpr std::chrono::milliseconds wait_slice { 20 };
+
+    std::optional<Item> none(bool was_hungry)
+    {
+        if (was_hungry)
+            hungry.fetch_sub(1, std::memory_order_relaxed);
+        return std::nullopt;
+    }
 
     Item start(Item item, bool was_hungry)
     {
@@ -587,7 +594,6 @@ private:
             if (level.open == 0 && level.base + 64 >= level.end)
                 continue;
             WorkItem work;
-            work.prefix.reserve(m_prefix->size() + (at - root));
             work.prefix = *m_prefix;
             work.prefix.insert(work.prefix.end(), m_path.begin() + root, m_path.begin() + at);
             work.resumed = level.open != 0;
