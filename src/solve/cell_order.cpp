@@ -116,15 +116,15 @@ double estimated_nodes(
 
 } // namespace
 
-bool order_worth_estimating(std::size_t cell_count)
+bool order_worth_estimating(std::size_t cell_count, std::size_t placement_cells)
 {
-    return cell_count > 0 && cell_count <= max_estimated_cells;
+    return cell_count > 0 && cell_count <= max_estimated_cells
+        && placement_cells <= max_estimated_placement_cells;
 }
 
 std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count)
 {
-    if (!order_worth_estimating(model.cell_count)
-        || model.placement_cells.size() > max_estimated_placement_cells)
+    if (!order_worth_estimating(model.cell_count, model.placement_cells.size()))
         return model.cells;
     std::vector<std::uint32_t> model_order(model.cell_count);
     std::iota(model_order.begin(), model_order.end(), 0u);

@@ -289,7 +289,10 @@ std::vector<Index> search_order(const PuzzleInput& input)
 {
     SearchModel draft;
     draft.cells = search_order(input.grid, input.board);
-    if (!order_worth_estimating(draft.cells.size()))
+    std::size_t placement_cells = 0; // at most: every orientation of every piece everywhere
+    for (const auto& piece : input.pieces)
+        placement_cells += piece.cells.size() * std::size_t(symmetry_count(input.grid));
+    if (!order_worth_estimating(draft.cells.size(), placement_cells * draft.cells.size()))
         return draft.cells;
     draft.cell_count = std::uint32_t(draft.cells.size());
     draft.group_count = std::uint32_t(input.pieces.size());
