@@ -1,4 +1,5 @@
 // Benchmarks of the solver. Run a Release build: build/bench/bench/tazu_bench_solve
+#include "drawing.h"
 #include "puzzle.h"
 #include "squaregridboard.h"
 #include "squarepiece.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 using namespace tazu;
 
@@ -18,9 +20,24 @@ struct Setup {
     std::vector<SquarePiece> squares;
     std::vector<TrianglePiece> triangles;
     bool up_to_symmetry;
+    std::vector<unsigned> copies = {}; ///< per piece, squares then triangles; empty: one each
 };
 
-enum Which { pentominoes_6x10, pentominoes_8x8_minus_centre, hexiamonds_rhombus };
+enum Which { pentominoes_6x10, pentominoes_8x8_minus_centre, hexiamonds_rhombus, strips_tail };
+
+// 16 rows of 6 triangles with a tail of 22 along the first row, filled with straight strips
+// (16 of 6 triangles, 4 of 3, 2 of 4, one of 2): 230,817 solutions, no symmetry. Most of the
+// search lies in one subtree, and filling along the short side would leave the tail for last.
+Setup strips_in_a_board_with_a_tail()
+{
+    std::string drawing = std::string(28, '#') + "\n";
+    for (int row = 1; row < 16; ++row)
+        drawing += "######\n";
+    return { std::make_unique<TriangleGridBoard>(cells_from_text(drawing)), {},
+        { TrianglePiece(cells_from_text(".######")), TrianglePiece(cells_from_text("###")),
+            TrianglePiece(cells_from_text("####")), TrianglePiece(cells_from_text("##")) },
+        false, { 16, 4, 2, 1 } };
+}
 
 Setup setup(Which which, bool up_to_symmetry)
 {
@@ -34,6 +51,8 @@ Setup setup(Which which, bool up_to_symmetry)
             SquarePiece::generate_set(5), {}, up_to_symmetry };
     case hexiamonds_rhombus:
         break;
+    case strips_tail:
+        return strips_in_a_board_with_a_tail();
     }
     return { std::make_unique<TriangleGridBoard>(TriangleGridBoard::parallelogram(6, 6)), {},
         TrianglePiece::generate_set(6), up_to_symmetry };
@@ -47,10 +66,11 @@ void BM_Count(benchmark::State& state)
     std::uint64_t solutions = 0, nodes = 0;
     for (auto _ : state) {
         Puzzle puzzle(*s.board);
+        std::size_t i = 0;
         for (const SquarePiece& piece : s.squares)
-            puzzle.add(piece);
+            puzzle.add(piece, s.copies.empty() ? 1 : s.copies[i++]);
         for (const TrianglePiece& piece : s.triangles)
-            puzzle.add(piece);
+            puzzle.add(piece, s.copies.empty() ? 1 : s.copies[i++]);
         puzzle.set_up_to_symmetry(s.up_to_symmetry).set_threads(unsigned(state.range(2)));
         solutions = puzzle.count();
         nodes = puzzle.last_result().nodes;
@@ -64,6 +84,11 @@ BENCHMARK(BM_Count)
     ->ArgNames({ "puzzle", "up_to_symmetry", "threads" })
     ->ArgsProduct({ { pentominoes_6x10, pentominoes_8x8_minus_centre, hexiamonds_rhombus },
         { 1, 0 }, { 1, 2 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Count)
+    ->ArgNames({ "puzzle", "up_to_symmetry", "threads" })
+    ->ArgsProduct({ { strips_tail }, { 0 }, { 1, 2 } })
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

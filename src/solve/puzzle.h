@@ -113,9 +113,10 @@ public:
     std::uint64_t count();
     /// Calls visitor with each solution until it returns false or the search ends. Up to
     /// symmetry, one solution of each class is visited. The visitor runs on the search's
-    /// threads, one call at a time; an exception from it ends the search and is rethrown here.
+    /// threads, one call at a time, in the same order whatever the threads (a limit keeps the
+    /// first solutions in it); an exception from it ends the search and is rethrown here.
     SearchResult solve(const std::function<bool(const Solution&)>& visitor);
-    /// The first solution found, if any.
+    /// The first solution in solve()'s order, if any.
     std::optional<Solution> first();
     /// How the last count() or solve() ended.
     const SearchResult& last_result() const noexcept;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tazu::detail {
@@ -21,13 +23,43 @@ inline unsigned lowest_bit(std::uint64_t bits) { return unsigned(__builtin_ctzll
 // covered, so a window of the occupied bits from that cell on decides each candidate with one
 // AND per word, whatever the size of the board.
 
-// What the threads of one search share.
+// A piece of the search to do: the subtree below a list of placements (and decisions), in the
+// part's order of subtrees. Its first level may be cut to the candidates from chunk `base` on
+// (those of that chunk still in `open`, when `resumed`) and before `end`: the untried siblings
+// a thread gave away.
+struct WorkItem {
+    enum class State { waiting, running, finished };
+    std::vector<std::uint32_t> prefix;
+    std::uint32_t base = 0;
+    std::uint32_t end = ~std::uint32_t(0);
+    std::uint64_t open = 0;
+    bool resumed = false;
+    bool subtree = false; ///< one of the part's subtrees, which the progress estimate counts
+    State state = State::waiting;
+    /// Solutions found while an earlier item was unfinished: each its length, then its ids.
+    std::vector<std::uint32_t> buffer;
+};
+
+using WorkItems = std::list<WorkItem>;
+
+// What the threads of one search share. The work items are kept in the order of a one-thread
+// depth-first search: a thread's own item, then what it gave away, then the later subtrees.
+// Solutions reach the visitor in that order: those of the first unfinished item at once, the
+// others buffered until every item before theirs is finished. When the buffers pass a bound,
+// threads that are ahead wait; the thread on the first item never does.
 class Shared {
 public:
-    Shared(const SearchModel& model, const SearchSettings& settings)
+    using Item = WorkItems::iterator;
+
+    Shared(const SearchModel& model, const SearchSettings& settings,
+        const std::vector<std::uint32_t>& subtree_candidates,
+        const std::vector<std::size_t>& subtree_begin, std::vector<std::size_t> mine)
         : model(model)
         , settings(settings)
         , counts_centrally(settings.visitor || settings.limit != 0)
+        , m_subtree_candidates(subtree_candidates)
+        , m_subtree_begin(subtree_begin)
+        , m_mine(std::move(mine))
     {
     }
 
@@ -36,6 +68,7 @@ public:
         int expected = int(End::complete);
         m_end.compare_exchange_strong(expected, int(reason));
         stop.store(true, std::memory_order_relaxed);
+        m_changed.notify_all();
     }
 
     bool should_stop()
@@ -45,12 +78,133 @@ public:
         return stop.load(std::memory_order_relaxed);
     }
 
-    // A solution found while counting centrally; false stops the search.
-    bool report(const std::uint32_t* placements, std::size_t count)
+    // Marks the item that the caller finished (if any) and hands it the next one: the first
+    // waiting item, else the next subtree of the part, else, while other items run, what one
+    // of their threads gives away. None when the search is over.
+    std::optional<Item> next(std::optional<Item> finished)
     {
-        const std::lock_guard<std::mutex> lock(m_report_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (finished) {
+            (*finished)->state = WorkItem::State::finished;
+            --m_running;
+            if ((*finished)->subtree)
+                finished_subtrees.fetch_add(1, std::memory_order_relaxed);
+            advance();
+        }
+        for (bool asked = false;; asked = true) {
+            if (should_stop())
+                return none(asked);
+            for (auto item = m_items.begin(); m_waiting != 0 && item != m_items.end(); ++item)
+                if (item->state == WorkItem::State::waiting) {
+                    --m_waiting;
+                    return start(item, asked);
+                }
+            if (m_next_subtree < m_mine.size()) {
+                const std::size_t tree = m_mine[m_next_subtree++];
+                WorkItem item;
+                item.prefix.assign(
+                    m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree]),
+                    m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree + 1]));
+                item.subtree = true;
+                return start(m_items.insert(m_items.end(), std::move(item)), asked);
+            }
+            if (m_running == 0) {
+                m_changed.notify_all();
+                return none(asked);
+            }
+            if (!asked)
+                hungry.fetch_add(1, std::memory_order_relaxed);
+            m_changed.wait_for(lock, wait_slice);
+        }
+    }
+
+    // Whether a thread waits for work that nobody has offered yet.
+    bool wants_work()
+    {
+        if (hungry.load(std::memory_order_relaxed) == 0)
+            return false;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return hungry.load(std::memory_order_relaxed) > m_waiting;
+    }
+
+    // Work given away by the thread on `from`: it comes right after `from`'s own.
+    void give(Item from, WorkItem item)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.insert(std::next(from), std::move(item));
+        ++m_waiting;
+        m_changed.notify_all();
+    }
+
+    // A solution of `item` while counting centrally; false stops the search.
+    bool report(Item item, const std::uint32_t* placements, std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (stop.load(std::memory_order_relaxed))
             return false;
+        if (item == m_items.begin())
+            return deliver(placements, count);
+        item->buffer.push_back(std::uint32_t(count));
+        item->buffer.insert(item->buffer.end(), placements, placements + count);
+        m_buffered += count + 1;
+        while (m_buffered > max_buffered && item != m_items.begin() && !should_stop())
+            m_changed.wait_for(lock, wait_slice);
+        return !stop.load(std::memory_order_relaxed);
+    }
+
+    End end() const { return End(m_end.load()); }
+
+    const SearchModel& model;
+    const SearchSettings& settings;
+    const bool counts_centrally;
+    std::atomic<bool> stop { false };
+    std::atomic<std::uint64_t> solutions { 0 };
+    std::atomic<std::uint64_t> nodes { 0 };
+    std::atomic<std::size_t> finished_subtrees { 0 };
+    /// Threads waiting for work: the others give some away at their next checkpoint.
+    std::atomic<unsigned> hungry { 0 };
+
+private:
+    /// Placement ids buffered at most (4 bytes each) before threads that are ahead wait.
+    static constexpr std::size_t max_buffered = std::size_t(1) << 22;
+    static constexpr std::chrono::milliseconds wait_slice { 20 };
+
+    std::optional<Item> none(bool was_hungry)
+    {
+        if (was_hungry)
+            hungry.fetch_sub(1, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+
+    Item start(Item item, bool was_hungry)
+    {
+        if (was_hungry)
+            hungry.fetch_sub(1, std::memory_order_relaxed);
+        item->state = WorkItem::State::running;
+        ++m_running;
+        return item;
+    }
+
+    // Delivers the buffered solutions of the items at the front whose turn has come, and drops
+    // the finished ones.
+    void advance()
+    {
+        while (!m_items.empty()) {
+            WorkItem& front = m_items.front();
+            for (std::size_t i = 0; i < front.buffer.size() && !stop.load();
+                 i += front.buffer[i] + 1)
+                deliver(&front.buffer[i + 1], front.buffer[i]);
+            m_buffered -= front.buffer.size();
+            front.buffer = {};
+            if (front.state != WorkItem::State::finished)
+                break;
+            m_items.pop_front();
+        }
+        m_changed.notify_all();
+    }
+
+    bool deliver(const std::uint32_t* placements, std::size_t count)
+    {
         solutions.fetch_add(1, std::memory_order_relaxed);
         ++m_reported;
         if (settings.visitor && !settings.visitor(placements, count)) {
@@ -64,25 +218,23 @@ public:
         return true;
     }
 
-    End end() const { return End(m_end.load()); }
-
-    const SearchModel& model;
-    const SearchSettings& settings;
-    const bool counts_centrally;
-    std::atomic<bool> stop { false };
-    std::atomic<std::uint64_t> solutions { 0 };
-    std::atomic<std::uint64_t> nodes { 0 };
-    std::atomic<std::size_t> next_subtree { 0 };
-    std::atomic<std::size_t> finished_subtrees { 0 };
-
-private:
+    const std::vector<std::uint32_t>& m_subtree_candidates;
+    const std::vector<std::size_t>& m_subtree_begin;
+    const std::vector<std::size_t> m_mine;
     std::atomic<int> m_end { int(End::complete) };
-    std::mutex m_report_mutex;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    WorkItems m_items;
+    std::size_t m_next_subtree = 0;
+    std::size_t m_waiting = 0;
+    std::size_t m_running = 0;
+    std::size_t m_buffered = 0;
     std::uint64_t m_reported = 0;
 };
 
 // One thread's search state. K is the number of words of a candidate's mask, 0 when it is only
-// known at run time. Everything is allocated in the constructor: nothing per node.
+// known at run time. Everything is allocated in the constructor: nothing per node. The search
+// keeps its own stack of levels, one per placed piece, so its depth is bounded by memory alone.
 template <int K> class Searcher {
 public:
     Searcher(const SearchModel& model, Shared* shared)
@@ -95,7 +247,8 @@ public:
         , m_path(model.max_depth() + 1)
         , m_sorted(m_path.size())
         , m_image(m_path.size())
-        , m_windows(K == 0 ? std::size_t(m_path.size() + 1) * m_words : 0)
+        , m_levels(m_path.size() + 1)
+        , m_windows(std::size_t(m_path.size() + 1) * m_words)
     {
         reset();
     }
@@ -141,7 +294,8 @@ public:
                 << (m_model.placement_cells[i] % 64);
         --m_remaining[group];
         m_path[m_depth++] = p;
-        m_first_empty = first_empty_from(0);
+        // Cells before the first empty one are covered, and placing covers more.
+        m_first_empty = first_empty_from(m_first_empty);
     }
 
     // The placements that fit in the current state, in the order the search tries them.
@@ -156,25 +310,43 @@ public:
                 out.push_back(m_model.skip_decision());
             return;
         }
-        std::uint64_t window_words[K == 0 ? 1 : K];
-        std::vector<std::uint64_t> dynamic_words(K == 0 ? words() : 0);
-        std::uint64_t* window = K == 0 ? dynamic_words.data() : window_words;
-        load_window(m_first_empty, window);
+        std::vector<std::uint64_t> window(words());
+        load_window(m_first_empty, window.data());
         const std::size_t slot = std::size_t(m_first_empty) * m_patterns; // pattern 0: all
         const std::uint32_t stride = words() + 2;
         for (std::uint32_t c = m_model.candidate_begin[slot]; c < m_model.candidate_begin[slot + 1];
              ++c) {
             const std::uint64_t* candidate = &m_model.candidates[std::size_t(c) * stride];
-            if (m_remaining[candidate[words() + 1] >> 32] != 0 && fits(window, candidate))
+            if (m_remaining[candidate[words() + 1] >> 32] != 0 && fits(window.data(), candidate))
                 out.push_back(std::uint32_t(candidate[words() + 1]));
         }
     }
 
-    // Searches below the current state; false when the search is to stop.
-    bool finish()
+    // Searches the subtree of a work item; false when the search is to stop.
+    bool finish(const WorkItem& work, Shared::Item item)
     {
+        reset();
+        for (std::uint32_t p : work.prefix)
+            apply(p);
+        m_item = item;
+        m_prefix = &work.prefix;
         m_countdown = checkpoint_interval;
-        const bool go = full() ? leaf(m_depth) : search(m_first_empty, m_depth);
+        bool go = true;
+        if (full()) {
+            go = leaf(m_depth);
+        } else {
+            Level& level = m_levels[m_depth];
+            std::uint64_t* window = window_at(m_depth);
+            enter(level, m_first_empty, window);
+            level.end = std::min(level.end, work.end);
+            if (work.resumed || work.base != 0) {
+                level.base = work.base;
+                level.open = work.resumed   ? work.open
+                    : work.base < level.end ? chunk_fits(level, window)
+                                            : 0;
+            }
+            go = search(m_depth);
+        }
         flush();
         return go;
     }
@@ -182,9 +354,25 @@ public:
     std::uint64_t solutions() const { return m_solutions; }
 
 private:
-    static constexpr std::uint32_t checkpoint_interval = 1u << 14;
+    static constexpr std::uint32_t checkpoint_interval = 1u << 12;
+
+    // A level of the search: the first empty cell, its candidates, which of them are left.
+    struct Level {
+        const std::uint64_t* first; ///< the cell's candidates under its pattern
+        const std::uint64_t* placed; ///< the candidate placed below this level
+        std::uint64_t open; ///< the untried candidates of the current chunk that fit
+        std::uint32_t cell;
+        std::uint32_t base; ///< the current chunk's first candidate
+        std::uint32_t end; ///< the number of candidates
+    };
 
     std::uint32_t words() const { return K == 0 ? m_words : std::uint32_t(K); }
+    std::uint32_t stride() const { return words() + 2; }
+
+    std::uint64_t* window_at(std::uint32_t depth)
+    {
+        return &m_windows[std::size_t(depth) * words()];
+    }
 
     void load_window(std::uint32_t cell, std::uint64_t* window) const
     {
@@ -236,52 +424,88 @@ private:
         return result;
     }
 
-    bool search(std::uint32_t cell, std::uint32_t depth)
+    // Starts a level on an empty cell whose cells before it are covered.
+    void enter(Level& level, std::uint32_t cell, std::uint64_t* window)
     {
-        std::uint64_t window_words[K == 0 ? 1 : K];
-        std::uint64_t* window = K == 0 ? &m_windows[std::size_t(depth) * words()] : window_words;
         load_window(cell, window);
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
-        const std::uint32_t stride = words() + 2;
-        const bool prune = m_model.prune_isolated;
-        const std::uint64_t* neighbors
-            = prune ? m_model.neighbors_ahead.data() + std::size_t(cell) * 64 : nullptr;
-        const std::uint64_t* const first
-            = m_model.candidates.data() + std::size_t(m_model.candidate_begin[slot]) * stride;
-        const std::uint32_t count
-            = m_model.candidate_begin[slot + 1] - m_model.candidate_begin[slot];
-        unsigned* const remaining = m_remaining.data();
-        // Which candidates fit, decided for up to 64 at a time without a branch each: the tests
-        // fail in no pattern a branch predictor could learn.
-        for (std::uint32_t base = 0; base < count; base += 64) {
-            const std::uint64_t* const chunk = first + std::size_t(base) * stride;
-            const std::uint32_t size = std::min<std::uint32_t>(64, count - base);
-            std::uint64_t open = 0;
-            for (std::uint32_t i = 0; i < size; ++i) {
-                const std::uint64_t* candidate = chunk + std::size_t(i) * stride;
-                const unsigned usable = unsigned(fits(window, candidate))
-                    & unsigned(remaining[candidate[words() + 1] >> 32] != 0);
-                open |= std::uint64_t(usable) << i;
-            }
-            for (; open != 0; open &= open - 1) {
-                const std::uint64_t* candidate = chunk + std::size_t(lowest_bit(open)) * stride;
-                if (prune && isolates(window[0] | candidate[0], candidate[words()], neighbors))
-                    continue;
-                const auto group = std::uint32_t(candidate[words() + 1] >> 32);
-                ++m_nodes;
-                toggle(cell, candidate);
-                --remaining[group];
-                m_path[depth] = std::uint32_t(candidate[words() + 1]);
-                const std::uint32_t next = next_empty(cell, window, candidate);
-                const bool go
-                    = next >= m_model.cell_count ? leaf(depth + 1) : search(next, depth + 1);
-                ++remaining[group];
-                toggle(cell, candidate);
-                if (!go || (--m_countdown == 0 && !checkpoint()))
-                    return false;
-            }
+        const std::uint32_t begin = m_model.candidate_begin[slot];
+        level.first = m_model.candidates.data() + std::size_t(begin) * stride();
+        level.cell = cell;
+        level.base = 0;
+        level.end = m_model.candidate_begin[slot + 1] - begin;
+        level.open = level.end != 0 ? chunk_fits(level, window) : 0;
+    }
+
+    // Which candidates of the level's current chunk fit, decided for up to 64 at a time without
+    // a branch each: the tests fail in no pattern a branch predictor could learn.
+    std::uint64_t chunk_fits(const Level& level, const std::uint64_t* window) const
+    {
+        const std::uint64_t* const chunk = level.first + std::size_t(level.base) * stride();
+        const std::uint32_t size = std::min<std::uint32_t>(64, level.end - level.base);
+        const unsigned* const remaining = m_remaining.data();
+        std::uint64_t open = 0;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint64_t* candidate = chunk + std::size_t(i) * stride();
+            const unsigned usable = unsigned(fits(window, candidate))
+                & unsigned(remaining[candidate[words() + 1] >> 32] != 0);
+            open |= std::uint64_t(usable) << i;
         }
-        return true;
+        return open;
+    }
+
+    // Depth-first below the level at depth `root`, which is entered; false when the search is
+    // to stop.
+    bool search(const std::uint32_t root)
+    {
+        const bool prune = m_model.prune_isolated;
+        const std::uint32_t n = m_model.cell_count;
+        unsigned* const remaining = m_remaining.data();
+        std::uint32_t depth = root;
+        for (;;) {
+            Level& level = m_levels[depth];
+            const std::uint64_t* const window = window_at(depth);
+            if (level.open == 0) {
+                level.base += 64;
+                if (level.base < level.end) {
+                    level.open = chunk_fits(level, window);
+                    continue;
+                }
+                if (depth == root)
+                    return true;
+                --depth;
+                Level& parent = m_levels[depth];
+                ++remaining[parent.placed[words() + 1] >> 32];
+                toggle(parent.cell, parent.placed);
+                continue;
+            }
+            const std::uint64_t* candidate
+                = level.first + std::size_t(level.base + lowest_bit(level.open)) * stride();
+            level.open &= level.open - 1;
+            if (prune
+                && isolates(window[0] | candidate[0], candidate[words()],
+                    m_model.neighbors_ahead.data() + std::size_t(level.cell) * 64))
+                continue;
+            const auto group = std::uint32_t(candidate[words() + 1] >> 32);
+            ++m_nodes;
+            toggle(level.cell, candidate);
+            --remaining[group];
+            m_path[depth] = std::uint32_t(candidate[words() + 1]);
+            const std::uint32_t next = next_empty(level.cell, window, candidate);
+            if (next >= n) {
+                const bool go = leaf(depth + 1);
+                ++remaining[group];
+                toggle(level.cell, candidate);
+                if (!go)
+                    return false;
+            } else {
+                level.placed = candidate;
+                ++depth;
+                enter(m_levels[depth], next, window_at(depth));
+            }
+            if (--m_countdown == 0 && !checkpoint(root, depth))
+                return false;
+        }
     }
 
     // Whether a cell next to a candidate, empty once it is placed, has all its neighbors
@@ -316,7 +540,7 @@ private:
             ++m_solutions;
             return true;
         }
-        return m_shared->report(m_path.data(), depth);
+        return m_shared->report(m_item, m_path.data(), depth);
     }
 
     // Whether the solution on the path counts, under the symmetries of m_check (and the partial
@@ -329,19 +553,44 @@ private:
 
     void flush()
     {
-        if (m_shared == nullptr)
-            return;
         m_shared->nodes.fetch_add(m_nodes, std::memory_order_relaxed);
         m_shared->solutions.fetch_add(m_solutions, std::memory_order_relaxed);
         m_nodes = 0;
         m_solutions = 0;
     }
 
-    bool checkpoint()
+    bool checkpoint(std::uint32_t root, std::uint32_t depth)
     {
         m_countdown = checkpoint_interval;
         flush();
-        return !m_shared->should_stop();
+        if (m_shared->should_stop())
+            return false;
+        if (m_shared->wants_work())
+            give_away(root, depth);
+        return true;
+    }
+
+    // Gives a waiting thread the untried candidates of the shallowest level that has some
+    // below the current path: everything this thread still had to do after its current
+    // candidate there, so what it keeps comes first in depth-first order.
+    void give_away(std::uint32_t root, std::uint32_t depth)
+    {
+        for (std::uint32_t at = root; at < depth; ++at) {
+            Level& level = m_levels[at];
+            if (level.open == 0 && level.base + 64 >= level.end)
+                continue;
+            WorkItem work;
+            work.prefix = *m_prefix;
+            work.prefix.insert(work.prefix.end(), m_path.begin() + root, m_path.begin() + at);
+            work.resumed = level.open != 0;
+            work.base = work.resumed ? level.base : level.base + 64;
+            work.open = level.open;
+            work.end = level.end;
+            level.open = 0;
+            level.end = std::min(level.end, level.base + 64);
+            m_shared->give(m_item, std::move(work));
+            return;
+        }
     }
 
     const SearchModel& m_model;
@@ -353,12 +602,15 @@ private:
     std::vector<std::uint32_t> m_path;
     std::vector<std::uint32_t> m_sorted;
     std::vector<std::uint32_t> m_image;
-    std::vector<std::uint64_t> m_windows;
+    std::vector<Level> m_levels;
+    std::vector<std::uint64_t> m_windows; ///< words() per level
     std::uint32_t m_depth = 0;
     std::uint32_t m_first_empty = 0;
     std::uint32_t m_check = SearchModel::no_check;
     std::uint32_t m_decisions = 0;
     bool m_deciding = false;
+    Shared::Item m_item {};
+    const std::vector<std::uint32_t>* m_prefix = nullptr;
     std::uint32_t m_countdown = checkpoint_interval;
     std::uint64_t m_nodes = 0;
     std::uint64_t m_solutions = 0;
@@ -438,7 +690,7 @@ SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Cloc
          tree += std::max(1u, settings.part_count))
         mine.push_back(tree);
 
-    Shared shared(model, settings);
+    Shared shared(model, settings, subtrees.candidates, subtrees.begin, mine);
     // A callback's exception ends the search and reaches the caller, whichever thread met it.
     std::mutex failure_mutex;
     std::exception_ptr failure;
@@ -451,25 +703,17 @@ SearchOutcome run(const SearchModel& model, const SearchSettings& settings, Cloc
     const auto work = [&] {
         try {
             Searcher<K> searcher(model, &shared);
-            for (;;) {
-                const std::size_t next = shared.next_subtree.fetch_add(1);
-                if (next >= mine.size() || shared.should_stop())
+            for (std::optional<Shared::Item> item = shared.next(std::nullopt); item;
+                 item = shared.next(item))
+                if (!searcher.finish(**item, *item))
                     break;
-                const std::size_t tree = mine[next];
-                searcher.reset();
-                for (std::size_t i = subtrees.begin[tree]; i < subtrees.begin[tree + 1]; ++i)
-                    searcher.apply(subtrees.candidates[i]);
-                if (!searcher.finish())
-                    break;
-                shared.finished_subtrees.fetch_add(1);
-            }
         } catch (...) {
             fail();
         }
     };
 
-    const unsigned threads = unsigned(
-        std::clamp<std::size_t>(settings.threads, 1, std::max<std::size_t>(mine.size(), 1)));
+    // Threads beyond the subtrees split the others' work.
+    const unsigned threads = std::max(1u, settings.threads);
     std::mutex done_mutex;
     std::condition_variable done_changed;
     unsigned running = 0;

@@ -1,5 +1,7 @@
 #include "search_model.h"
 
+#include "cell_order.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -353,6 +355,26 @@ void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>
         }
         model.first_of_group.push_back(std::uint32_t(model.placement_group.size()));
     }
+}
+
+// The order of the cells: along the short side, unless an estimate of the search tree prefers
+// another (cell_order.h) on a board small enough to estimate.
+std::vector<Index> search_order(
+    const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes)
+{
+    SearchModel draft;
+    draft.cells = search_order(input.grid, input.board);
+    std::size_t placement_cells = 0; // at most: every orientation of every piece everywhere
+    for (std::size_t group = 0; group < input.pieces.size(); ++group)
+        placement_cells += input.pieces[group].cells.size() * shapes[group].size();
+    if (!order_worth_estimating(draft.cells.size(), placement_cells * draft.cells.size()))
+        return draft.cells;
+    draft.cell_count = std::uint32_t(draft.cells.size());
+    draft.group_count = std::uint32_t(input.pieces.size());
+    for (const auto& piece : input.pieces)
+        draft.copies.push_back(piece.copies);
+    add_placements(input, shapes, CellNumbers(draft.cells), draft);
+    return least_estimated_order(draft, input.up_to_symmetry ? input.symmetries.size() : 1);
 }
 
 // The board's symmetries, as images of placements, the full ones first (see SearchModel). A
@@ -834,7 +856,7 @@ SearchModel build_search_model(const PuzzleInput& input)
         throw std::length_error("tazu::Puzzle: the placements of the pieces would take about "
             + bytes_text(bytes) + ", more than the memory budget of "
             + bytes_text(input.memory_budget));
-    model.cells = search_order(input.grid, input.board);
+    model.cells = search_order(input, shapes);
     model.cell_count = std::uint32_t(model.cells.size());
     const CellNumbers numbers(model.cells);
     add_placements(input, shapes, numbers, model);

@@ -1,0 +1,173 @@
+// The order of the cells decides the search tree: the search always fills the first empty cell,
+// and on a board with a narrow tail, filling the wide part first and the tail last (or the other
+// way round) can make a tree hundreds of times larger. The bounding-box rule (along the short
+// side) does not see a tail, so the candidate orders are compared by the size of their trees,
+// estimated with Knuth's method (Estimating the efficiency of backtrack programs, 1975): a probe
+// walks down from the root taking a random child at each level, and the product of the numbers
+// of children met so far, summed over the levels, is an unbiased estimate of the number of
+// nodes. A fixed seed makes the choice the same on every run, and a budget of placement tests
+// bounds its cost to a few milliseconds; boards too large for that keep the model's order.
+
+#include "cell_order.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <tuple>
+
+namespace tazu::detail {
+
+namespace {
+
+constexpr std::uint32_t max_estimated_cells = 4096;
+constexpr std::size_t max_estimated_placement_cells = std::size_t(1) << 20;
+// The estimates' budget, in placement tests (each reads a few cells): a first look at the
+// model's order, then for each order a share of the estimated tree, within bounds.
+constexpr std::uint64_t first_look_tests = 8'000;
+constexpr double tests_per_node = 1.0 / 256;
+constexpr std::uint64_t max_tests_per_order = 400'000;
+constexpr int max_probes = 4000;
+// Trees estimated smaller than this keep the model's order: a better one would save little.
+constexpr double small_tree = 1e6;
+// Another order replaces the model's only when estimated this many times smaller: the
+// estimates vary, and the model's order is the better one for most boards.
+constexpr double required_gain = 8.0;
+
+// The placements by the first cell they cover in an order: those of position k start at
+// begin[k].
+struct ByFirstCell {
+    std::vector<std::uint32_t> placements;
+    std::vector<std::uint32_t> begin;
+};
+
+ByFirstCell by_first_cell(const SearchModel& model, const std::vector<std::uint32_t>& position)
+{
+    const std::size_t count = model.placement_count();
+    std::vector<std::uint32_t> first(count);
+    ByFirstCell result;
+    result.begin.assign(model.cell_count + 1, 0);
+    for (std::uint32_t p = 0; p < count; ++p) {
+        std::uint32_t least = model.cell_count;
+        for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
+            least = std::min(least, position[model.placement_cells[i]]);
+        first[p] = least;
+        ++result.begin[least + 1];
+    }
+    std::partial_sum(result.begin.begin(), result.begin.end(), result.begin.begin());
+    result.placements.resize(count);
+    std::vector<std::uint32_t> next(result.begin.begin(), result.begin.end() - 1);
+    for (std::uint32_t p = 0; p < count; ++p)
+        result.placements[next[first[p]]++] = p;
+    return result;
+}
+
+// The estimated number of nodes of the first-empty-cell search when it fills the cells in
+// `order` (order[k]: the cell filled k-th).
+double estimated_nodes(
+    const SearchModel& model, const std::vector<std::uint32_t>& order, std::uint64_t budget)
+{
+    std::vector<std::uint32_t> position(model.cell_count);
+    for (std::uint32_t k = 0; k < model.cell_count; ++k)
+        position[order[k]] = k;
+    const ByFirstCell candidates = by_first_cell(model, position);
+    std::mt19937_64 random(20261215);
+    std::vector<char> covered(model.cell_count);
+    std::vector<unsigned> remaining(model.copies.size());
+    std::vector<std::uint32_t> fitting;
+    std::uint64_t tests = 0;
+    double total = 0;
+    int probes = 0;
+    while (probes < max_probes && (probes == 0 || tests < budget)) {
+        ++probes;
+        std::fill(covered.begin(), covered.end(), 0);
+        std::copy(model.copies.begin(), model.copies.end(), remaining.begin());
+        double width = 1; // the estimated number of nodes on the current level
+        for (std::uint32_t k = 0;; ++k) {
+            while (k < model.cell_count && covered[order[k]])
+                ++k;
+            if (k == model.cell_count)
+                break;
+            fitting.clear();
+            for (std::uint32_t i = candidates.begin[k]; i < candidates.begin[k + 1]; ++i) {
+                const std::uint32_t p = candidates.placements[i];
+                ++tests;
+                if (remaining[model.placement_group[p]] == 0)
+                    continue;
+                bool fits = true;
+                for (std::uint32_t j = model.placement_begin[p];
+                     j < model.placement_begin[p + 1] && fits; ++j)
+                    fits = !covered[model.placement_cells[j]];
+                if (fits)
+                    fitting.push_back(p);
+            }
+            if (fitting.empty())
+                break;
+            width *= double(fitting.size());
+            total += width;
+            const std::uint32_t p = fitting[random() % fitting.size()];
+            --remaining[model.placement_group[p]];
+            for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1]; ++j)
+                covered[model.placement_cells[j]] = 1;
+        }
+    }
+    return total / probes;
+}
+
+} // namespace
+
+bool order_worth_estimating(std::size_t cell_count, std::size_t placement_cells)
+{
+    return cell_count > 0 && cell_count <= max_estimated_cells
+        && placement_cells <= max_estimated_placement_cells;
+}
+
+std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count)
+{
+    if (!order_worth_estimating(model.cell_count, model.placement_cells.size()))
+        return model.cells;
+    std::vector<std::uint32_t> model_order(model.cell_count);
+    std::iota(model_order.begin(), model_order.end(), 0u);
+    const auto sorted = [&](auto less) {
+        std::vector<std::uint32_t> order = model_order;
+        std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return less(model.cells[a], model.cells[b]); });
+        return order;
+    };
+    std::vector<std::vector<std::uint32_t>> orders { model_order,
+        sorted(
+            [](const Index& a, const Index& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }),
+        sorted([](const Index& a, const Index& b) {
+            return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+        }) };
+    for (std::size_t i = 1; i < 3; ++i)
+        orders.emplace_back(orders[i].rbegin(), orders[i].rend());
+
+    // Up to symmetry, the search visits about one image of each subtree.
+    const double symmetries = std::max<double>(1, double(symmetry_count));
+    double model_estimate = estimated_nodes(model, model_order, first_look_tests) / symmetries;
+    if (model_estimate < small_tree)
+        return model.cells;
+    const auto budget = std::uint64_t(
+        std::min<double>(model_estimate * tests_per_node, double(max_tests_per_order)));
+    if (budget > first_look_tests)
+        model_estimate = estimated_nodes(model, model_order, budget) / symmetries;
+    double best_estimate = model_estimate / required_gain;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < orders.size(); ++i) {
+        if (orders[i] == model_order)
+            continue;
+        const double estimate = estimated_nodes(model, orders[i], budget) / symmetries;
+        if (estimate < best_estimate) {
+            best_estimate = estimate;
+            best = i;
+        }
+    }
+    std::vector<Index> cells;
+    cells.reserve(model.cell_count);
+    for (std::uint32_t cell : orders[best])
+        cells.push_back(model.cells[cell]);
+    return cells;
+}
+
+} // namespace tazu::detail
