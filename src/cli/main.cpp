@@ -39,8 +39,12 @@ void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
         ->type_name("GRID");
     command.add_option("--format", common.format, "text (default), svg or json")
         ->type_name("FORMAT");
-    command.add_option("-o,--output", common.output, "write to FILE instead of standard output")
+    command
+        .add_option("-o,--output", common.output,
+            "write to FILE (replaced once complete) instead of standard output ('-')")
         ->type_name("FILE");
+    command.add_option("--cell-size", common.cell_size, "SVG pixels per cell (default 32)")
+        ->type_name("PX");
 }
 
 const char* const sets_help

@@ -243,7 +243,7 @@ private slots:
             pictures.push_back({ Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" });
         QString automatic, two_columns;
         svg_paths(svg_document(pictures), &automatic);
-        svg_paths(svg_document(pictures, SvgStyle { 24, 2, "t" }), &two_columns);
+        svg_paths(svg_document(pictures, SvgStyle { 24, 2, "t", "" }), &two_columns);
         const QStringList a = automatic.split(' '), b = two_columns.split(' ');
         // 5 frames: 3 columns and 2 rows when chosen, 2 columns and 3 rows when asked.
         QCOMPARE(a[2].toDouble() / a[3].toDouble(), 1.5);

@@ -1,0 +1,76 @@
+#include "interrupts.h"
+
+#include <cstdlib>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace tazu::cli {
+
+Interrupts::Interrupts()
+{
+    sigemptyset(&m_signals);
+    sigaddset(&m_signals, SIGINT);
+    sigaddset(&m_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_signals, &m_old_mask);
+    m_waiter = std::thread([this] { wait(); });
+}
+
+Interrupts::~Interrupts()
+{
+    m_stopping.store(true);
+    // Aimed at the waiting thread, which has it blocked: it only wakes sigwait.
+    pthread_kill(m_waiter.native_handle(), SIGTERM);
+    m_waiter.join();
+    pthread_sigmask(SIG_SETMASK, &m_old_mask, nullptr);
+}
+
+void Interrupts::remove_on_exit(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_remove = path;
+}
+
+void Interrupts::wait()
+{
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&m_signals, &signal) != 0)
+            continue;
+        if (m_stopping.load())
+            return;
+        const bool again = m_received.exchange(signal) != 0;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_cancel && !again) {
+            m_cancel();
+            continue;
+        }
+        if (!m_remove.empty())
+            ::unlink(m_remove.c_str());
+        static const char message[] = "tazu: interrupted\n";
+        [[maybe_unused]] const ssize_t written
+            = ::write(STDERR_FILENO, message, sizeof message - 1);
+        std::_Exit(interrupted_status(signal));
+    }
+}
+
+CancelOnSignal::CancelOnSignal(Interrupts& interrupts, std::function<void()> cancel)
+    : m_interrupts(interrupts)
+{
+    const std::lock_guard<std::mutex> lock(m_interrupts.m_mutex);
+    m_interrupts.m_cancel = std::move(cancel);
+}
+
+CancelOnSignal::~CancelOnSignal()
+{
+    const std::lock_guard<std::mutex> lock(m_interrupts.m_mutex);
+    m_interrupts.m_cancel = nullptr;
+}
+
+int interrupted_status(int signal) { return 128 + signal; }
+
+std::string signal_name(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : std::to_string(signal);
+}
+
+} // namespace tazu::cli
