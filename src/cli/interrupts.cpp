@@ -40,10 +40,15 @@ void Interrupts::wait()
             return;
         const bool again = m_received.exchange(signal) != 0;
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_cancel && !again) {
+        if (m_cancel) {
             m_cancel();
+            m_cancelled = true;
             continue;
         }
+        // The command is already ending for an earlier signal (tools such as timeout send one
+        // to the program and one to its process group).
+        if (again && m_cancelled)
+            continue;
         if (!m_remove.empty())
             ::unlink(m_remove.c_str());
         static const char message[] = "tazu: interrupted\n";

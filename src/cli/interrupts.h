@@ -13,8 +13,9 @@ namespace tazu::cli {
 
 /// Waits for SIGINT and SIGTERM on a thread of its own. While a CancelOnSignal lives, a signal
 /// calls its function (a search's cancel) and the command ends cleanly, telling received();
-/// at any other time, or at a second signal, the unfinished output file is removed and the
-/// program ends at once with interrupted_status. One at a time, made before any other thread.
+/// signals after that change nothing. At any other time the unfinished output file is removed
+/// and the program ends at once with interrupted_status. One at a time, made before any other
+/// thread.
 class Interrupts {
 public:
     /// Blocks both signals in the calling thread (and so in the threads it starts later) and
@@ -38,8 +39,9 @@ private:
     sigset_t m_old_mask {};
     std::atomic<int> m_received { 0 };
     std::atomic<bool> m_stopping { false };
-    std::mutex m_mutex; ///< guards m_cancel and m_remove
+    std::mutex m_mutex; ///< guards m_cancel, m_cancelled and m_remove
     std::function<void()> m_cancel;
+    bool m_cancelled = false; ///< whether a signal has cancelled a search
     std::string m_remove;
     std::thread m_waiter;
 };
