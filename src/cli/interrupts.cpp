@@ -8,19 +8,29 @@ namespace tazu::cli {
 
 Interrupts::Interrupts()
 {
+    // A signal that the program was started with ignored (a background job's SIGINT) stays
+    // ignored: waited for, it would arrive even so.
     sigemptyset(&m_signals);
-    sigaddset(&m_signals, SIGINT);
-    sigaddset(&m_signals, SIGTERM);
+    for (const int signal : { SIGINT, SIGTERM }) {
+        struct sigaction action { };
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+            sigaddset(&m_signals, signal);
+            m_wake = signal;
+        }
+    }
     pthread_sigmask(SIG_BLOCK, &m_signals, &m_old_mask);
-    m_waiter = std::thread([this] { wait(); });
+    if (m_wake != 0)
+        m_waiter = std::thread([this] { wait(); });
 }
 
 Interrupts::~Interrupts()
 {
-    m_stopping.store(true);
-    // Aimed at the waiting thread, which has it blocked: it only wakes sigwait.
-    pthread_kill(m_waiter.native_handle(), SIGTERM);
-    m_waiter.join();
+    if (m_waiter.joinable()) {
+        m_stopping.store(true);
+        // Aimed at the waiting thread, which has it blocked: it only wakes sigwait.
+        pthread_kill(m_waiter.native_handle(), m_wake);
+        m_waiter.join();
+    }
     pthread_sigmask(SIG_SETMASK, &m_old_mask, nullptr);
 }
 

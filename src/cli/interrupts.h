@@ -11,11 +11,11 @@
 
 namespace tazu::cli {
 
-/// Waits for SIGINT and SIGTERM on a thread of its own. While a CancelOnSignal lives, a signal
-/// calls its function (a search's cancel) and the command ends cleanly, telling received();
-/// signals after that change nothing. At any other time the unfinished output file is removed
-/// and the program ends at once with interrupted_status. One at a time, made before any other
-/// thread.
+/// Waits for SIGINT and SIGTERM (those not ignored from the start) on a thread of its own. While a
+/// CancelOnSignal lives, a signal calls its function (a search's cancel) and the command ends
+/// cleanly, telling received(); signals after that change nothing. At any other time the unfinished
+/// output file is removed and the program ends at once with interrupted_status. One at a time, made
+/// before any other thread.
 class Interrupts {
 public:
     /// Blocks both signals in the calling thread (and so in the threads it starts later) and
@@ -35,7 +35,8 @@ private:
     friend class CancelOnSignal;
     void wait();
 
-    sigset_t m_signals {};
+    sigset_t m_signals {}; ///< SIGINT and SIGTERM, unless the program started with them ignored
+    int m_wake = 0; ///< one of m_signals, sent to the waiting thread to stop it; 0: no thread
     sigset_t m_old_mask {};
     std::atomic<int> m_received { 0 };
     std::atomic<bool> m_stopping { false };

@@ -32,10 +32,10 @@ if(CASE STREQUAL "interrupted")
     string(REPLACE "|" " " args "${ARGS}")
     file(WRITE "${WORK_DIR}/out.json" "${previous}")
     # Two copies of the pentominoes in 10 x 12: a search of hours, signalled once its progress
-    # shows that it runs (job control on, so that the shell does not start it with SIGINT
-    # ignored).
-    execute_process(COMMAND sh -c "set -m
-        '${PROGRAM}' solve --pieces 2*pentominoes --board 10x12 -o out.json --progress ${args} \
+    # shows that it runs (by env with the signals' default actions: a shell starts a background
+    # job with SIGINT ignored).
+    execute_process(COMMAND sh -c "
+        env --default-signal=INT,TERM '${PROGRAM}' solve --pieces 2*pentominoes --board 10x12 -o out.json --progress ${args} \
             >stdout.txt 2>stderr.txt &
         program=$!
         tries=0
