@@ -435,8 +435,11 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
     columns = std::min(columns, count);
     const std::size_t rows = (count + columns - 1) / columns;
     const double width = double(columns) * frame_width;
-    const double pictures_height = double(rows) * frame_height;
-    const double height = pictures_height + (style.caption.empty() ? 0 : label_height + margin);
+    // The caption heads the document, in letters that stay legible when a large gallery is
+    // seen whole.
+    const double caption_size = std::max(font_size, width / 60);
+    const double caption_height = style.caption.empty() ? 0 : caption_size * 1.6;
+    const double height = caption_height + double(rows) * frame_height;
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -454,7 +457,7 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
         const Grid grid = picture.grid;
         const Box& box = boxes[p];
         const double frame_left = double(p % columns) * frame_width;
-        const double frame_top = double(p / columns) * frame_height;
+        const double frame_top = caption_height + double(p / columns) * frame_height;
         // Centre the picture in its frame, above the label.
         const double dx = frame_left + (frame_width - (box.right - box.left)) / 2 - box.left;
         const double dy = frame_top + margin
@@ -492,10 +495,10 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
         out << "</g>\n";
     }
     if (!style.caption.empty())
-        out << "<text class=\"caption\" x=\"" << number(margin) << "\" y=\""
-            << number(pictures_height + label_height - (label_height - font_size) / 2)
-            << "\" font-family=\"sans-serif\" font-size=\"" << number(font_size) << "\">"
-            << escaped(style.caption) << "</text>\n";
+        out << "<text class=\"caption\" x=\"" << number(width / 2) << "\" y=\""
+            << number(caption_size * 1.25) << "\" font-family=\"sans-serif\" font-size=\""
+            << number(caption_size) << "\" text-anchor=\"middle\">" << escaped(style.caption)
+            << "</text>\n";
     out << "</svg>\n";
     return out.str();
 }

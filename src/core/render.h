@@ -56,7 +56,7 @@ struct SvgStyle {
     double pixels_per_unit = 32; ///< a square cell, or a triangle's side, in pixels
     unsigned columns = 0; ///< pictures per row; 0 chooses a near-square layout
     std::string title; ///< the document's <title>; may be empty
-    std::string caption; ///< a line of text under the pictures; may be empty
+    std::string caption; ///< a line of text above the pictures; may be empty
 };
 
 /// A standalone SVG document (UTF-8, with a viewBox) showing the pictures in a grid of equal

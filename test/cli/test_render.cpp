@@ -355,16 +355,17 @@ private slots:
             other.add_solution({ { 1, 0, {} } }), std::out_of_range, "piece 1 among 1");
     }
 
-    void svg_caption_under_the_pictures()
+    void svg_caption_above_the_pictures()
     {
         const Picture picture { Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" };
         QString plain_box, captioned_box;
-        svg_paths(svg_document({ picture }), &plain_box);
+        const std::vector<SvgPath> plain = svg_paths(svg_document({ picture }), &plain_box);
         const std::string captioned = svg_document({ picture }, SvgStyle { 24, 0, "", "a & b" });
-        svg_paths(captioned, &captioned_box);
+        const std::vector<SvgPath> below = svg_paths(captioned, &captioned_box);
+        QVERIFY(loops_of(below[0].data)[0][0].y() > loops_of(plain[0].data)[0][0].y());
         QVERIFY(captioned.find(">a &amp; b</text>") != std::string::npos);
         QVERIFY(svg_document({ picture }).find("caption") == std::string::npos);
-        // The caption has a line of its own below the frames.
+        // The caption has a line of its own above the frames.
         QVERIFY(captioned_box.split(' ')[3].toDouble() > plain_box.split(' ')[3].toDouble());
         QCOMPARE(captioned_box.split(' ')[2], plain_box.split(' ')[2]);
     }
