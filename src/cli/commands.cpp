@@ -398,7 +398,7 @@ int run_solve(const SolveOptions& options)
                   << " found before it; a partial count, the search did not finish"
                   << (options.common.output.empty() || options.common.output == "-"
                              ? ""
-                             : "; " + options.common.output + " not written")
+                             : "; " + options.common.output + " left as it was")
                   << std::endl;
         return interrupted_status(interrupts.received());
     };
