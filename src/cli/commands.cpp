@@ -1,6 +1,8 @@
 #include "commands.h"
 
 #include "inputs.h"
+#include "interrupts.h"
+#include "output.h"
 #include "progress.h"
 
 #include "puzzle.h"
@@ -8,13 +10,12 @@
 #include "squarepiece.h"
 #include "trianglepiece.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 namespace tazu::cli {
 
@@ -81,31 +82,33 @@ std::pair<unsigned, unsigned> part_of(const std::string& part)
     return { *index, *count };
 }
 
-// Standard output, or the -o file, opened before any work so that a bad path fails early.
-class Output {
-public:
-    explicit Output(const std::string& path)
-    {
-        if (path.empty())
-            return;
-        m_file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-        if (!*m_file)
-            throw UsageError("cannot write '" + path + "': " + std::strerror(errno));
-        m_path = path;
+// Refuses a --cell-size that makes no picture, before any work.
+void check_cell_size(const CommonOptions& options)
+{
+    if (!(options.cell_size >= 1 && options.cell_size <= 1000)) {
+        std::ostringstream text;
+        text << options.cell_size;
+        throw UsageError("--cell-size " + text.str() + ": expected pixels per cell, 1 to 1000");
     }
-    std::ostream& stream() { return m_file ? *m_file : std::cout; }
-    void finish()
-    {
-        stream().flush();
-        if (!stream())
-            throw std::runtime_error(
-                "cannot write " + (m_path.empty() ? "standard output" : "'" + m_path + "'"));
-    }
+}
 
-private:
-    std::unique_ptr<std::ofstream> m_file;
-    std::string m_path;
-};
+SvgStyle svg_style(const CommonOptions& options, const std::string& title)
+{
+    return SvgStyle { options.cell_size, 0, title, "" };
+}
+
+// The files that a command reads, which its output must not replace.
+std::vector<std::string> input_files(
+    const std::vector<std::string>& sets, const std::string& board_file)
+{
+    std::vector<std::string> files;
+    for (const std::string& set : sets)
+        if (const std::optional<std::string> file = pieces_file_of(set))
+            files.push_back(*file);
+    if (!board_file.empty())
+        files.push_back(board_file);
+    return files;
+}
 
 std::string plural(std::uint64_t count, const std::string& word)
 {
@@ -114,15 +117,22 @@ std::string plural(std::uint64_t count, const std::string& word)
 
 std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pieces, Format format)
 {
+    // As text, every piece of the listing gets a letter of its own while they last.
+    std::vector<Region> names;
+    for (const NamedShape& piece : pieces)
+        names.push_back({ piece.drawn_name(), {} });
+    const std::vector<char> letters = region_letters(grid, names);
     std::vector<Picture> pictures;
-    for (const NamedShape& piece : pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const NamedShape& piece = pieces[i];
         std::string label = piece.name;
         if (piece.copies != 1)
             label = std::to_string(piece.copies) + " * " + label;
         // As text, a square-grid listing reads back as a pieces file.
         if (format == Format::text)
             label = "name " + piece.name;
-        const std::string& region_name = format == Format::text ? piece.drawn_name() : piece.name;
+        const std::string region_name
+            = format == Format::text ? std::string(1, letters[i]) : piece.name;
         pictures.push_back({ grid, { { region_name, piece.cells } }, {}, label });
     }
     return pictures;
@@ -141,15 +151,14 @@ Listing pieces_listing(Grid grid, const std::vector<NamedShape>& pieces, bool wi
 }
 
 void write_pieces(Output& output, Grid grid, const std::vector<NamedShape>& pieces, Format format,
-    const std::string& title)
+    const SvgStyle& style)
 {
     if (format == Format::json) {
         Listing listing = pieces_listing(grid, pieces, true);
         listing.count = pieces.size();
         output.stream() << json_document(listing);
     } else if (format == Format::svg) {
-        output.stream() << svg_document(
-            piece_pictures(grid, pieces, format), SvgStyle { 24, 0, title });
+        output.stream() << svg_document(piece_pictures(grid, pieces, format), style);
     } else {
         output.stream() << text_drawing(piece_pictures(grid, pieces, format));
     }
@@ -172,18 +181,109 @@ std::string end_name(SearchResult::End end)
     return "impossible";
 }
 
-std::vector<PlacedPiece> placed_pieces(const Solution& solution)
+// How text solutions show the pieces: a letter per piece copy where there are letters enough
+// (62), the same in every solution, and a legend for the letters that do not say their piece.
+class SolutionLetters {
+public:
+    SolutionLetters(Grid grid, const std::vector<NamedShape>& pieces)
+        : m_grid(grid)
+    {
+        std::vector<Region> copies;
+        for (const NamedShape& piece : pieces) {
+            m_names.push_back(piece.drawn_name());
+            for (unsigned copy = 0; copy < piece.copies && copies.size() <= letter_count; ++copy)
+                copies.push_back({ piece.drawn_name(), {} });
+        }
+        if (copies.size() > letter_count) {
+            m_legend = "letters: more piece copies than letters; the letters repeat, but never "
+                       "on neighbouring pieces";
+            return;
+        }
+        const std::vector<char> letters = region_letters(grid, copies);
+        std::size_t next = 0;
+        for (const NamedShape& piece : pieces) {
+            const std::string name = piece.drawn_name();
+            std::string own(letters.begin() + std::ptrdiff_t(next),
+                letters.begin() + std::ptrdiff_t(next + piece.copies));
+            next += piece.copies;
+            // Copies drawn with the name's one letter, in either case, need no words.
+            const bool said = piece.name == name && name.size() == 1
+                && std::all_of(own.begin(), own.end(), [&](char c) {
+                       return std::tolower(static_cast<unsigned char>(c))
+                           == std::tolower(static_cast<unsigned char>(name[0]));
+                   });
+            if (!said) {
+                std::string entry;
+                for (const char c : own)
+                    entry += std::string(entry.empty() ? "" : " ") + c;
+                m_legend += (m_legend.empty() ? "letters: " : "; ") + entry + " = " + piece.name;
+            }
+            m_letters.push_back(std::move(own));
+        }
+    }
+
+    /// A line telling the letters that need it; "" when every letter says its piece.
+    const std::string& legend() const { return m_legend; }
+
+    Picture picture(const Solution& solution, const IndexSet& board_cells) const
+    {
+        Picture picture = solution_picture(m_grid, m_names, solution, board_cells);
+        if (!m_letters.empty())
+            for (std::size_t i = 0; i < solution.size(); ++i)
+                picture.regions[i].name
+                    = std::string(1, m_letters[solution[i].piece][solution[i].copy]);
+        return picture;
+    }
+
+private:
+    static constexpr std::size_t letter_count = 62; // A-Z, a-z, 0-9
+    Grid m_grid;
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_letters; ///< each piece's copies' letters; empty when they repeat
+    std::string m_legend;
+};
+
+// The pieces a solution leaves out, e.g. "L, 2 * O"; "none" when it uses them all.
+std::string left_out(const std::vector<NamedShape>& pieces, const Solution& solution)
 {
-    std::vector<PlacedPiece> placed;
+    std::vector<unsigned> unused;
+    for (const NamedShape& piece : pieces)
+        unused.push_back(piece.copies);
     for (const Placement& placement : solution)
-        placed.push_back({ placement.piece, placement.copy, placement.cells });
-    return placed;
+        --unused[placement.piece];
+    std::string text;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (unused[i] == 0)
+            continue;
+        text += text.empty() ? "" : ", ";
+        if (unused[i] > 1)
+            text += std::to_string(unused[i]) + " * ";
+        text += pieces[i].name;
+    }
+    return text.empty() ? "none" : text;
+}
+
+// Each piece's name, by position.
+std::vector<std::string> names_of(const std::vector<NamedShape>& pieces)
+{
+    std::vector<std::string> names;
+    for (const NamedShape& piece : pieces)
+        names.push_back(piece.name);
+    return names;
+}
+
+// How many solutions an SVG of solutions on this board shows at most.
+std::size_t svg_solution_cap(const IndexSet& board_cells)
+{
+    return std::clamp<std::size_t>(
+        max_svg_cells / std::max<std::size_t>(board_cells.size(), 1), 1, max_svg_solutions);
 }
 
 } // namespace
 
 int run_pieces(const PiecesOptions& options)
 {
+    Interrupts interrupts;
     const Format format = format_of(options.common.format);
     const Grid grid = grid_of(options.common.grid).value_or(Grid::square);
     const Freedom freedom = freedom_of(options.kind);
@@ -191,8 +291,9 @@ int run_pieces(const PiecesOptions& options)
         throw UsageError("SIZE must be at least 1");
     if (options.count && format == Format::svg)
         throw UsageError("--count prints a number: use --format text or json");
+    check_cell_size(options.common);
     const std::vector<NamedShape> pieces = every_piece(grid, options.size, freedom);
-    Output output(options.common.output);
+    Output output(options.common.output, {}, interrupts);
     if (options.count) {
         if (format == Format::json) {
             Listing listing;
@@ -204,15 +305,17 @@ int run_pieces(const PiecesOptions& options)
         }
     } else {
         write_pieces(output, grid, pieces, format,
-            plural(pieces.size(), freedom_name(freedom) + " piece") + " of "
-                + plural(options.size, "cell") + " on the " + grid_name(grid) + " grid");
+            svg_style(options.common,
+                plural(pieces.size(), freedom_name(freedom) + " piece") + " of "
+                    + plural(options.size, "cell") + " on the " + grid_name(grid) + " grid"));
     }
-    output.finish();
+    output.commit();
     return 0;
 }
 
 int run_solve(const SolveOptions& options)
 {
+    Interrupts interrupts;
     const Format format = format_of(options.common.format);
     const Freedom freedom = freedom_of(options.kind);
     if (options.sets.empty())
@@ -224,6 +327,7 @@ int run_solve(const SolveOptions& options)
     // I and K of --part; K is 0 without it.
     const std::pair<unsigned, unsigned> part
         = options.part.empty() ? std::pair<unsigned, unsigned>(0, 0) : part_of(options.part);
+    check_cell_size(options.common);
 
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
@@ -260,67 +364,101 @@ int run_solve(const SolveOptions& options)
     if (part.second > 0)
         puzzle.set_part(part.first - 1, part.second);
 
-    Output output(options.common.output);
+    Output output(options.common.output, input_files(options.sets, options.board_file), interrupts);
     const bool terminal = is_terminal(stderr);
     const bool show_progress = options.progress || (terminal && !options.no_progress);
     ProgressBar progress(stderr, show_progress, terminal);
-    puzzle.set_progress([&progress](const Progress& report) {
+    puzzle.set_progress([&progress, &interrupts](const Progress& report) {
         progress.update(report);
-        return true;
+        // A signal that came before the search began has not cancelled it.
+        return interrupts.received() == 0;
     });
 
     if (const std::optional<std::string> reason = puzzle.impossibility())
         std::cerr << "tazu: no solution: " << *reason << std::endl;
 
     const IndexSet board_cells = board->cells();
-    std::vector<std::string> names;
-    for (const NamedShape& piece : pieces)
-        names.push_back(format == Format::text ? piece.drawn_name() : piece.name);
-
-    const auto finish_listing = [&](Listing& listing, const SearchResult& result) {
+    // The JSON listing: at the start its pieces and board, at the end all of it.
+    const auto listing_of = [&](const SearchResult& result) {
+        Listing listing = pieces_listing(grid, pieces, true);
         listing.board = board_cells;
         listing.count = result.solutions;
         listing.up_to_symmetry = !options.raw;
         listing.end = end_name(result.end);
         if (const std::optional<std::string> reason = puzzle.impossibility())
             listing.impossibility = *reason;
+        return listing;
+    };
+    // What an interrupted search tells, on standard error only: a partial count must never
+    // look like an answer.
+    const auto interrupted = [&](const SearchResult& result) {
+        std::cerr << "tazu: interrupted by " << signal_name(interrupts.received()) << ": "
+                  << plural(result.solutions, "solution")
+                  << (options.raw ? ", every placement," : " up to symmetry")
+                  << " found before it; a partial count, the search did not finish"
+                  << (options.common.output.empty() || options.common.output == "-"
+                             ? ""
+                             : "; " + options.common.output + " left as it was")
+                  << std::endl;
+        return interrupted_status(interrupts.received());
     };
 
     if (options.count) {
-        const std::uint64_t count = puzzle.count();
-        const SearchResult result = puzzle.last_result();
-        progress.finish(result);
-        if (format == Format::json) {
-            Listing listing = pieces_listing(grid, pieces, true);
-            finish_listing(listing, result);
-            output.stream() << json_document(listing);
-        } else {
-            output.stream() << count << '\n';
+        SearchResult result;
+        {
+            const CancelOnSignal cancel(interrupts, [&puzzle] { puzzle.cancel(); });
+            puzzle.count();
+            result = puzzle.last_result();
         }
-        output.finish();
+        progress.finish(result);
+        if (interrupts.received() != 0)
+            return interrupted(result);
+        if (format == Format::json)
+            output.stream() << json_document(listing_of(result));
+        else
+            output.stream() << result.solutions << '\n';
+        output.commit();
         return 0;
     }
 
+    // Text and JSON are written as the solutions come; SVG keeps the first few for the end.
+    const SolutionLetters letters(grid, pieces);
+    std::optional<JsonListingWriter> json;
+    if (format == Format::json)
+        json.emplace(output.stream(), listing_of(SearchResult {}));
+    const std::size_t svg_cap = svg_solution_cap(board_cells);
+    std::vector<Solution> kept;
     std::mutex writing;
     std::uint64_t shown = 0;
-    std::vector<std::vector<PlacedPiece>> solutions;
-    const SearchResult result = puzzle.solve([&](const Solution& solution) {
-        const std::lock_guard<std::mutex> lock(writing);
-        ++shown;
-        if (format == Format::text) {
-            progress.clear();
-            if (shown > 1)
-                output.stream() << '\n';
-            output.stream() << text_drawing(
-                solution_picture(grid, names, placed_pieces(solution), board_cells));
-            if (show_progress && terminal) // before the bar takes the line again
-                output.stream().flush();
-        } else {
-            solutions.push_back(placed_pieces(solution));
-        }
-        return true;
-    });
+    SearchResult result;
+    {
+        const CancelOnSignal cancel(interrupts, [&puzzle] { puzzle.cancel(); });
+        result = puzzle.solve([&](const Solution& solution) {
+            const std::lock_guard<std::mutex> lock(writing);
+            ++shown;
+            if (format == Format::text) {
+                progress.clear();
+                std::ostream& out = output.stream();
+                if (shown > 1)
+                    out << '\n';
+                else if (!letters.legend().empty())
+                    out << letters.legend() << '\n';
+                out << text_drawing(letters.picture(solution, board_cells));
+                if (options.leftover)
+                    out << "left out: " << left_out(pieces, solution) << '\n';
+                if (show_progress && terminal) // before the bar takes the line again
+                    out.flush();
+            } else if (json) {
+                json->add_solution(solution);
+            } else if (kept.size() < svg_cap) {
+                kept.push_back(solution);
+            }
+            return true;
+        });
+    }
     progress.finish(result);
+    if (interrupts.received() != 0)
+        return interrupted(result);
 
     std::string summary = plural(result.solutions, "solution")
         + (options.raw ? ", every placement" : " up to symmetry");
@@ -333,34 +471,38 @@ int run_solve(const SolveOptions& options)
 
     if (format == Format::text) {
         output.stream() << (shown > 0 ? "\n" : "") << summary << '\n';
-    } else if (format == Format::json) {
-        Listing listing = pieces_listing(grid, pieces, true);
-        listing.solutions = solutions;
-        finish_listing(listing, result);
-        output.stream() << json_document(listing);
+    } else if (json) {
+        json->finish(listing_of(result));
     } else {
         std::vector<Picture> pictures;
-        for (std::size_t i = 0; i < solutions.size(); ++i) {
-            Picture picture = solution_picture(grid, names, solutions[i], board_cells);
-            if (solutions.size() > 1)
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            Picture picture = solution_picture(grid, names_of(pieces), kept[i], board_cells);
+            if (shown > 1)
                 picture.label = "#" + std::to_string(i + 1);
             pictures.push_back(std::move(picture));
         }
         if (pictures.empty())
             pictures.push_back({ grid, {}, board_cells, "no solution" });
-        output.stream() << svg_document(pictures, SvgStyle { 24, 0, summary });
+        SvgStyle style = svg_style(options.common, summary);
+        if (kept.size() < shown)
+            style.caption = "the first " + std::to_string(kept.size()) + " of "
+                + plural(shown, "solution") + " (an SVG shows at most " + std::to_string(svg_cap)
+                + ")";
+        output.stream() << svg_document(pictures, style);
     }
-    output.finish();
+    output.commit();
     return 0;
 }
 
 int run_draw(const DrawOptions& options)
 {
+    Interrupts interrupts;
     const Format format = format_of(options.common.format);
     const int sources_given = int(!options.sets.empty()) + int(!options.board.empty())
         + int(!options.board_file.empty());
     if (sources_given != 1)
         throw UsageError("draw needs one of --board BOARD, --board-file FILE or --pieces SET");
+    check_cell_size(options.common);
 
     std::vector<std::pair<std::string, std::optional<Grid>>> sources;
     for (const std::string& set : options.sets)
@@ -371,23 +513,24 @@ int run_draw(const DrawOptions& options)
         sources.emplace_back("--board " + options.board, board->grid());
     }
     const Grid grid = decide_grid(grid_of(options.common.grid), sources);
+    const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
 
     if (!options.sets.empty()) {
         std::vector<NamedShape> pieces;
         for (const std::string& set : options.sets)
             append_merged(pieces, read_set(set, grid));
-        Output output(options.common.output);
+        Output output(options.common.output, inputs, interrupts);
         std::string title;
         for (const std::string& set : options.sets)
             title += (title.empty() ? "" : ", ") + set;
-        write_pieces(output, grid, pieces, format, title);
-        output.finish();
+        write_pieces(output, grid, pieces, format, svg_style(options.common, title));
+        output.commit();
         return 0;
     }
 
     if (!board)
         board = board_from_file(options.board_file, grid);
-    Output output(options.common.output);
+    Output output(options.common.output, inputs, interrupts);
     const Picture picture { grid, {}, board->cells(), "" };
     if (format == Format::json) {
         Listing listing;
@@ -397,11 +540,11 @@ int run_draw(const DrawOptions& options)
         output.stream() << json_document(listing);
     } else if (format == Format::svg) {
         output.stream() << svg_document({ picture },
-            SvgStyle { 24, 0, options.board.empty() ? options.board_file : options.board });
+            svg_style(options.common, options.board.empty() ? options.board_file : options.board));
     } else {
         output.stream() << text_drawing(picture);
     }
-    output.finish();
+    output.commit();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 // The commands of the tazu program, each given its options already parsed.
 
+#include "render.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,11 +11,12 @@
 
 namespace tazu::cli {
 
-/// What every command shares: --grid, --format and -o.
+/// What every command shares: --grid, --format, -o and --cell-size.
 struct CommonOptions {
     std::string grid; ///< "", "square" or "triangle"
     std::string format = "text"; ///< "text", "svg" or "json"
-    std::string output; ///< a file, or "" for standard output
+    std::string output; ///< a file, or "" or "-" for standard output
+    double cell_size = SvgStyle {}.pixels_per_unit; ///< SVG pixels per cell (a triangle's side)
 };
 
 struct PiecesOptions {
@@ -46,8 +49,16 @@ struct DrawOptions {
     std::string board_file;
 };
 
+/// The most solutions that an SVG shows, and the most cells that their thumbnails hold in all
+/// (at least one is shown): the rest are counted in a note, so memory stays bounded.
+constexpr std::size_t max_svg_solutions = 1000;
+constexpr std::size_t max_svg_cells = 1'000'000;
+
 /// Each runs one command, writing its result to standard output or the -o file and returning
 /// the exit status. They throw UsageError for a mistake in the options, before writing anything.
+/// SIGINT or SIGTERM ends a search early: run_solve then says on standard error what it counted,
+/// writes nothing more to standard output, leaves the -o file as it was and returns
+/// interrupted_status (130 or 143).
 int run_pieces(const PiecesOptions& options);
 int run_solve(const SolveOptions& options);
 int run_draw(const DrawOptions& options);

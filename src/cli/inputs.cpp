@@ -363,4 +363,12 @@ std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid)
     return std::make_unique<TriangleGridBoard>(cells);
 }
 
+std::optional<std::string> pieces_file_of(const std::string& set)
+{
+    const std::string without_copies = split_copies(set).second;
+    if (!starts_with(without_copies, "@") || without_copies.size() == 1)
+        return std::nullopt;
+    return without_copies.substr(1);
+}
+
 } // namespace tazu::cli

@@ -51,6 +51,9 @@ Grid decide_grid(const std::optional<Grid>& requested,
 /// copy count it cannot read, or pieces of the other grid.
 std::vector<NamedShape> read_set(const std::string& set, Grid grid);
 
+/// The file a SET argument reads (@FILE, N*@FILE), if any.
+std::optional<std::string> pieces_file_of(const std::string& set);
+
 /// Adds shapes to pieces, merging a shape into an earlier one of the same name and cells.
 void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shapes);
 

@@ -39,8 +39,13 @@ void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
         ->type_name("GRID");
     command.add_option("--format", common.format, "text (default), svg or json")
         ->type_name("FORMAT");
-    command.add_option("-o,--output", common.output, "write to FILE instead of standard output")
+    command
+        .add_option("-o,--output", common.output,
+            "write to FILE (replaced once complete) instead of standard output ('-')")
         ->type_name("FILE");
+    command.add_option("--cell-size", common.cell_size, "SVG pixels per cell")
+        ->type_name("PX")
+        ->capture_default_str();
 }
 
 const char* const sets_help
@@ -59,6 +64,9 @@ int run(int argc, char** argv)
                  "answers.",
         "tazu");
     app.set_version_flag("--version", std::string("tazu ") + TAZU_VERSION);
+    app.footer("Exit status: 0 done; 2 a mistake in the input; 130 (SIGINT) or 143 (SIGTERM) "
+               "interrupted: the count so far, partial, on standard error, the -o file as it "
+               "was.");
     app.require_subcommand(1);
 
     tazu::cli::PiecesOptions pieces;

@@ -299,6 +299,12 @@ Box box_of(const Picture& picture)
         (extent.max_y + 1) * row_height };
 }
 
+// Names come from users' files: replace bytes that are not UTF-8 rather than throw.
+std::string json_text(const nlohmann::ordered_json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 nlohmann::ordered_json cells_json(const IndexSet& cells)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -429,7 +435,11 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
     columns = std::min(columns, count);
     const std::size_t rows = (count + columns - 1) / columns;
     const double width = double(columns) * frame_width;
-    const double height = double(rows) * frame_height;
+    // The caption heads the document, in letters that stay legible when a large gallery is
+    // seen whole.
+    const double caption_size = std::max(font_size, width / 60);
+    const double caption_height = style.caption.empty() ? 0 : caption_size * 1.6;
+    const double height = caption_height + double(rows) * frame_height;
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -447,7 +457,7 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
         const Grid grid = picture.grid;
         const Box& box = boxes[p];
         const double frame_left = double(p % columns) * frame_width;
-        const double frame_top = double(p / columns) * frame_height;
+        const double frame_top = caption_height + double(p / columns) * frame_height;
         // Centre the picture in its frame, above the label.
         const double dx = frame_left + (frame_width - (box.right - box.left)) / 2 - box.left;
         const double dy = frame_top + margin
@@ -484,17 +494,22 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
                 << "\" text-anchor=\"middle\">" << escaped(picture.label) << "</text>\n";
         out << "</g>\n";
     }
+    if (!style.caption.empty())
+        out << "<text class=\"caption\" x=\"" << number(width / 2) << "\" y=\""
+            << number(caption_size * 1.25) << "\" font-family=\"sans-serif\" font-size=\""
+            << number(caption_size) << "\" text-anchor=\"middle\">" << escaped(style.caption)
+            << "</text>\n";
     out << "</svg>\n";
     return out.str();
 }
 
 Picture solution_picture(Grid grid, const std::vector<std::string>& piece_names,
-    const std::vector<PlacedPiece>& placements, const IndexSet& board_cells)
+    const std::vector<Placement>& placements, const IndexSet& board_cells)
 {
     Picture picture;
     picture.grid = grid;
     picture.empty_cells = board_cells;
-    for (const PlacedPiece& placed : placements) {
+    for (const Placement& placed : placements) {
         if (placed.piece >= piece_names.size())
             throw std::out_of_range("tazu::solution_picture: a placement of piece "
                 + std::to_string(placed.piece) + " among " + std::to_string(piece_names.size())
@@ -508,50 +523,66 @@ Picture solution_picture(Grid grid, const std::vector<std::string>& piece_names,
 
 std::string json_document(const Listing& listing)
 {
-    nlohmann::ordered_json document;
-    document["grid"] = listing.grid == Grid::square ? "square" : "triangle";
+    std::ostringstream out;
+    JsonListingWriter writer(out, listing);
+    for (const std::vector<Placement>& solution : listing.solutions)
+        writer.add_solution(solution);
+    writer.finish(listing);
+    return out.str();
+}
+
+JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
+    : m_out(out)
+{
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < listing.pieces.size(); ++i) {
+    for (std::size_t i = 0; i < start.pieces.size(); ++i) {
         nlohmann::ordered_json piece;
-        piece["name"] = listing.pieces[i].name;
-        piece["cells"] = cells_json(listing.pieces[i].cells);
-        if (i < listing.copies.size())
-            piece["copies"] = listing.copies[i];
+        piece["name"] = start.pieces[i].name;
+        piece["cells"] = cells_json(start.pieces[i].cells);
+        if (i < start.copies.size())
+            piece["copies"] = start.copies[i];
         pieces.push_back(std::move(piece));
+        m_piece_names.push_back(start.pieces[i].name);
     }
-    document["pieces"] = std::move(pieces);
-    if (listing.board)
-        document["board"] = cells_json(*listing.board);
-    if (!listing.solutions.empty()) {
-        nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
-        for (const std::vector<PlacedPiece>& solution : listing.solutions) {
-            nlohmann::ordered_json placements = nlohmann::ordered_json::array();
-            for (const PlacedPiece& placed : solution) {
-                if (placed.piece >= listing.pieces.size())
-                    throw std::out_of_range("tazu::json_document: a placement of piece "
-                        + std::to_string(placed.piece) + " among "
-                        + std::to_string(listing.pieces.size()) + " pieces");
-                nlohmann::ordered_json placement;
-                placement["piece"] = placed.piece;
-                placement["name"] = listing.pieces[placed.piece].name;
-                placement["copy"] = placed.copy;
-                placement["cells"] = cells_json(placed.cells);
-                placements.push_back(std::move(placement));
-            }
-            solutions.push_back(std::move(placements));
-        }
-        document["solutions"] = std::move(solutions);
+    m_out << "{\"grid\":" << json_text(start.grid == Grid::square ? "square" : "triangle")
+          << ",\"pieces\":" << json_text(pieces);
+    if (start.board)
+        m_out << ",\"board\":" << json_text(cells_json(*start.board));
+}
+
+void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
+{
+    nlohmann::ordered_json placements = nlohmann::ordered_json::array();
+    for (const Placement& placed : solution) {
+        if (placed.piece >= m_piece_names.size())
+            throw std::out_of_range("tazu::JsonListingWriter: a placement of piece "
+                + std::to_string(placed.piece) + " among " + std::to_string(m_piece_names.size())
+                + " pieces");
+        nlohmann::ordered_json placement;
+        placement["piece"] = placed.piece;
+        placement["name"] = m_piece_names[placed.piece];
+        placement["copy"] = placed.copy;
+        placement["cells"] = cells_json(placed.cells);
+        placements.push_back(std::move(placement));
     }
-    if (listing.count)
-        document["count"] = *listing.count;
-    if (listing.up_to_symmetry)
-        document["up_to_symmetry"] = *listing.up_to_symmetry;
-    if (!listing.end.empty())
-        document["end"] = listing.end;
-    if (!listing.impossibility.empty())
-        document["impossibility"] = listing.impossibility;
-    // Names come from users' files: replace bytes that are not UTF-8 rather than throw.
-    return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // "solutions" appears with the first one, so that a listing without any has none.
+    m_out << (m_solutions ? "," : ",\"solutions\":[") << json_text(placements);
+    m_solutions = true;
+}
+
+void JsonListingWriter::finish(const Listing& end)
+{
+    if (m_solutions)
+        m_out << ']';
+    if (end.count)
+        m_out << ",\"count\":" << *end.count;
+    if (end.up_to_symmetry)
+        m_out << ",\"up_to_symmetry\":" << (*end.up_to_symmetry ? "true" : "false");
+    if (!end.end.empty())
+        m_out << ",\"end\":" << json_text(end.end);
+    if (!end.impossibility.empty())
+        m_out << ",\"impossibility\":" << json_text(end.impossibility);
+    m_out << "}\n";
 }
 
 } // namespace tazu

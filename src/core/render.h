@@ -2,11 +2,13 @@
 
 #include "grid.h"
 #include "index.h"
+#include "placement.h"
 #include "tazucore_export.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,10 @@ TAZUCORE_EXPORT std::string text_drawing(const std::vector<Picture>& pictures);
 
 /// How svg_document lays pictures out.
 struct SvgStyle {
-    double pixels_per_unit = 24; ///< a square cell, or a triangle's side, in pixels
+    double pixels_per_unit = 32; ///< a square cell, or a triangle's side, in pixels
     unsigned columns = 0; ///< pictures per row; 0 chooses a near-square layout
     std::string title; ///< the document's <title>; may be empty
+    std::string caption; ///< a line of text above the pictures; may be empty
 };
 
 /// A standalone SVG document (UTF-8, with a viewBox) showing the pictures in a grid of equal
@@ -65,19 +68,11 @@ struct SvgStyle {
 TAZUCORE_EXPORT std::string svg_document(
     const std::vector<Picture>& pictures, const SvgStyle& style = {});
 
-/// One piece copy on a board: its piece's position in a list of pieces, which of that piece's
-/// copies it is (from 0), and the board cells it covers.
-struct PlacedPiece {
-    std::size_t piece;
-    unsigned copy;
-    IndexSet cells;
-};
-
 /// The picture of a solution: one region per placed piece, named after its piece in
 /// piece_names, and the board's other cells empty. Throws std::out_of_range for a placement
 /// whose piece has no name.
 TAZUCORE_EXPORT Picture solution_picture(Grid grid, const std::vector<std::string>& piece_names,
-    const std::vector<PlacedPiece>& placements, const IndexSet& board_cells);
+    const std::vector<Placement>& placements, const IndexSet& board_cells);
 
 /// What json_document tells; the members left empty are left out of the document.
 struct Listing {
@@ -85,7 +80,7 @@ struct Listing {
     std::vector<Region> pieces; ///< each piece's name and cells
     std::vector<unsigned> copies; ///< copies of each piece; empty when not told
     std::optional<IndexSet> board;
-    std::vector<std::vector<PlacedPiece>> solutions;
+    std::vector<std::vector<Placement>> solutions;
     std::optional<std::uint64_t> count; ///< how many solutions (or pieces) were counted
     std::optional<bool> up_to_symmetry; ///< whether the count is up to the board's symmetries
     std::string end; ///< how a search ended: "complete", "limit", ...
@@ -98,5 +93,25 @@ struct Listing {
 ///  ...], ...], "count": n, "up_to_symmetry": b, "end": ..., "impossibility": ...}.
 /// Throws std::out_of_range for a placement whose piece is not in pieces.
 TAZUCORE_EXPORT std::string json_document(const Listing& listing);
+
+/// Writes json_document's text as a search goes, so that its solutions need not be kept: the
+/// start (grid, pieces, board) at once, each solution as it comes, the rest (count, end, ...)
+/// at the end. The stream must outlive the writer.
+class TAZUCORE_EXPORT JsonListingWriter {
+public:
+    /// Writes the start of the listing's document: its grid, pieces and board.
+    JsonListingWriter(std::ostream& out, const Listing& start);
+    /// Writes one solution. Throws std::out_of_range for a placement whose piece is not among
+    /// the pieces.
+    void add_solution(const std::vector<Placement>& solution);
+    /// Writes the listing's count, up_to_symmetry, end and impossibility and ends the document.
+    /// Nothing may be written after it.
+    void finish(const Listing& end);
+
+private:
+    std::ostream& m_out;
+    std::vector<std::string> m_piece_names;
+    bool m_solutions = false; ///< whether a solution has been written
+};
 
 } // namespace tazu

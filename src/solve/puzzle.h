@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "piece.h"
+#include "placement.h"
 #include "squarepiece.h"
 #include "tazusolve_export.h"
 #include "trianglepiece.h"
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace tazu {
-
-/// One piece copy on the board in a solution.
-struct Placement {
-    std::size_t piece; ///< index of the piece in the order the puzzle was given them
-    unsigned copy;     ///< which of its copies, from 0
-    IndexSet cells;    ///< the board cells it covers
-};
 
 /// A solution: one placement per piece copy used, ordered by piece, then copy.
 using Solution = std::vector<Placement>;

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -243,7 +244,7 @@ private slots:
             pictures.push_back({ Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" });
         QString automatic, two_columns;
         svg_paths(svg_document(pictures), &automatic);
-        svg_paths(svg_document(pictures, SvgStyle { 24, 2, "t" }), &two_columns);
+        svg_paths(svg_document(pictures, SvgStyle { 24, 2, "t", "" }), &two_columns);
         const QStringList a = automatic.split(' '), b = two_columns.split(' ');
         // 5 frames: 3 columns and 2 rows when chosen, 2 columns and 3 rows when asked.
         QCOMPARE(a[2].toDouble() / a[3].toDouble(), 1.5);
@@ -290,6 +291,83 @@ private slots:
 
         listing.solutions = { { { 2, 0, {} } } };
         TAZU_EXPECT_THROW(json_document(listing), std::out_of_range, "piece 2 among 2");
+    }
+
+    void json_text_is_exact()
+    {
+        // Written by hand from the documented format: the fields in order, compact.
+        Listing listing;
+        listing.pieces = { { "I", cells({ { 0, 0 }, { 1, 0 } }) } };
+        listing.copies = { 2 };
+        listing.board = cells({ { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } });
+        listing.solutions = { { { 0, 0, cells({ { 0, 0 }, { 1, 0 } }) },
+            { 0, 1, cells({ { 0, 1 }, { 1, 1 } }) } } };
+        listing.count = 1;
+        listing.up_to_symmetry = true;
+        listing.end = "complete";
+        listing.impossibility = "a \"quoted\" reason";
+        QCOMPARE(QString::fromStdString(json_document(listing)),
+            QString(
+                "{\"grid\":\"square\",\"pieces\":[{\"name\":\"I\",\"cells\":[[0,0],[1,0]],"
+                "\"copies\":2}],\"board\":[[0,0],[0,1],[1,0],[1,1]],\"solutions\":[[{\"piece\":0,"
+                "\"name\":\"I\",\"copy\":0,\"cells\":[[0,0],[1,0]]},{\"piece\":0,\"name\":\"I\","
+                "\"copy\":1,\"cells\":[[0,1],[1,1]]}]],\"count\":1,\"up_to_symmetry\":true,"
+                "\"end\":\"complete\",\"impossibility\":\"a \\\"quoted\\\" reason\"}\n"));
+        // Without solutions there is no "solutions" member; without the rest, none of it.
+        listing.solutions.clear();
+        listing.count.reset();
+        listing.up_to_symmetry.reset();
+        listing.end.clear();
+        listing.impossibility.clear();
+        listing.board.reset();
+        QCOMPARE(QString::fromStdString(json_document(listing)),
+            QString("{\"grid\":\"square\",\"pieces\":[{\"name\":\"I\",\"cells\":[[0,0],[1,0]],"
+                    "\"copies\":2}]}\n"));
+    }
+
+    void json_written_as_the_solutions_come()
+    {
+        // Each solution is on the stream as soon as it is added; the document is whole and the
+        // same as json_document's once finished.
+        Listing listing;
+        listing.grid = Grid::triangle;
+        listing.pieces = { { "bar", cells({ { 0, 0 }, { 1, 0 } }) } };
+        listing.board = cells({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } });
+        const std::vector<Placement> first { { 0, 0, cells({ { 0, 0 }, { 1, 0 } }) } };
+        const std::vector<Placement> second { { 0, 0, cells({ { 2, 0 }, { 3, 0 } }) } };
+        std::ostringstream out;
+        JsonListingWriter writer(out, listing);
+        const std::size_t start = out.str().size();
+        writer.add_solution(first);
+        QVERIFY(out.str().size() > start);
+        QVERIFY(out.str().find("[[0,0],[1,0]]", start) != std::string::npos);
+        writer.add_solution(second);
+        listing.count = 2;
+        listing.end = "complete";
+        writer.finish(listing);
+        listing.solutions = { first, second };
+        QCOMPARE(QString::fromStdString(out.str()), QString::fromStdString(json_document(listing)));
+        QCOMPARE(nlohmann::json::parse(out.str())["solutions"].size(), std::size_t(2));
+
+        std::ostringstream refused;
+        JsonListingWriter other(refused, listing);
+        TAZU_EXPECT_THROW(
+            other.add_solution({ { 1, 0, {} } }), std::out_of_range, "piece 1 among 1");
+    }
+
+    void svg_caption_above_the_pictures()
+    {
+        const Picture picture { Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" };
+        QString plain_box, captioned_box;
+        const std::vector<SvgPath> plain = svg_paths(svg_document({ picture }), &plain_box);
+        const std::string captioned = svg_document({ picture }, SvgStyle { 24, 0, "", "a & b" });
+        const std::vector<SvgPath> below = svg_paths(captioned, &captioned_box);
+        QVERIFY(loops_of(below[0].data)[0][0].y() > loops_of(plain[0].data)[0][0].y());
+        QVERIFY(captioned.find(">a &amp; b</text>") != std::string::npos);
+        QVERIFY(svg_document({ picture }).find("caption") == std::string::npos);
+        // The caption has a line of its own above the frames.
+        QVERIFY(captioned_box.split(' ')[3].toDouble() > plain_box.split(' ')[3].toDouble());
+        QCOMPARE(captioned_box.split(' ')[2], plain_box.split(' ')[2]);
     }
 };
 

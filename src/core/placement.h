@@ -1,0 +1,17 @@
+#pragma once
+
+#include "index.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace tazu {
+
+/// One piece copy on a board: the solver's solutions and render's solution pictures alike.
+struct Placement {
+    std::size_t piece; ///< the piece's position in a list of pieces (a puzzle's: as added)
+    unsigned copy; ///< which of that piece's copies, from 0
+    IndexSet cells; ///< the board cells it covers
+};
+
+} // namespace tazu
