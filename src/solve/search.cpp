@@ -91,13 +91,13 @@ public:
                 finished_subtrees.fetch_add(1, std::memory_order_relaxed);
             advance();
         }
-        for (bool asked = false;; asked = true) {
+        for (bool waited = false;; waited = true) { // counted among the hungry once it waits
             if (should_stop())
-                return none(asked);
+                return none(waited);
             for (auto item = m_items.begin(); m_waiting != 0 && item != m_items.end(); ++item)
                 if (item->state == WorkItem::State::waiting) {
                     --m_waiting;
-                    return start(item, asked);
+                    return start(item, waited);
                 }
             if (m_next_subtree < m_mine.size()) {
                 const std::size_t tree = m_mine[m_next_subtree++];
@@ -106,13 +106,13 @@ public:
                     m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree]),
                     m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree + 1]));
                 item.subtree = true;
-                return start(m_items.insert(m_items.end(), std::move(item)), asked);
+                return start(m_items.insert(m_items.end(), std::move(item)), waited);
             }
             if (m_running == 0) {
                 m_changed.notify_all();
-                return none(asked);
+                return none(waited);
             }
-            if (!asked)
+            if (!waited)
                 hungry.fetch_add(1, std::memory_order_relaxed);
             m_changed.wait_for(lock, wait_slice);
         }
