@@ -234,7 +234,8 @@ private:
 
 // One thread's search state. K is the number of words of a candidate's mask, 0 when it is only
 // known at run time. Everything is allocated in the constructor: nothing per node. The search
-// keeps its own stack of levels, one per placed piece, so its depth is bounded by memory alone.
+// keeps its own stack of levels, one per placed piece, so its depth is bounded by memory alone;
+// without a Shared (to expand the top levels) the searcher only places, and has no such stack.
 template <int K> class Searcher {
 public:
     Searcher(const SearchModel& model, Shared* shared)
@@ -247,8 +248,8 @@ public:
         , m_path(model.max_depth() + 1)
         , m_sorted(m_path.size())
         , m_image(m_path.size())
-        , m_levels(m_path.size() + 1)
-        , m_windows(std::size_t(m_path.size() + 1) * m_words)
+        , m_levels(shared != nullptr ? m_path.size() + 1 : 0) // none to split the top levels
+        , m_windows(shared != nullptr ? std::size_t(m_path.size() + 1) * m_words : 0)
     {
         reset();
     }

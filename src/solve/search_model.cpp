@@ -283,25 +283,6 @@ void add_placements(const PuzzleInput& input, const CellNumbers& numbers, Search
     }
 }
 
-// The order of the cells: along the short side, unless an estimate of the search tree prefers
-// another (cell_order.h) on a board small enough to estimate.
-std::vector<Index> search_order(const PuzzleInput& input)
-{
-    SearchModel draft;
-    draft.cells = search_order(input.grid, input.board);
-    std::size_t placement_cells = 0; // at most: every orientation of every piece everywhere
-    for (const auto& piece : input.pieces)
-        placement_cells += piece.cells.size() * std::size_t(symmetry_count(input.grid));
-    if (!order_worth_estimating(draft.cells.size(), placement_cells * draft.cells.size()))
-        return draft.cells;
-    draft.cell_count = std::uint32_t(draft.cells.size());
-    draft.group_count = std::uint32_t(input.pieces.size());
-    for (const auto& piece : input.pieces)
-        draft.copies.push_back(piece.copies);
-    add_placements(input, CellNumbers(draft.cells), draft);
-    return least_estimated_order(draft, input.up_to_symmetry ? input.symmetries.size() : 1);
-}
-
 // The board symmetries that map the puzzle onto itself, as images of placements. A symmetry
 // may exchange pieces whose placements it exchanges (a piece and its mirror image, one-sided),
 // when they have the same number of copies; pieces with the same placements (the same shape
@@ -659,10 +640,15 @@ std::uint32_t SearchModel::max_depth() const noexcept
     return std::uint32_t(std::min<std::uint64_t>(copies_total, cell_count));
 }
 
-SearchModel build_search_model(const PuzzleInput& input)
+namespace {
+
+// The model on the given order of the cells, or where `choose_order` and an estimate of the
+// search tree prefers another order (cell_order.h), on that one.
+SearchModel build_search_model(
+    const PuzzleInput& input, std::vector<Index> cells, bool choose_order)
 {
     SearchModel model;
-    model.cells = search_order(input);
+    model.cells = std::move(cells);
     model.cell_count = std::uint32_t(model.cells.size());
     model.group_count = std::uint32_t(input.pieces.size());
     for (const auto& piece : input.pieces)
@@ -672,10 +658,23 @@ SearchModel build_search_model(const PuzzleInput& input)
     model.impossibility = impossibility(input, model);
     if (model.impossibility)
         return model;
+    if (choose_order) {
+        std::vector<Index> order
+            = least_estimated_order(model, input.up_to_symmetry ? input.symmetries.size() : 1);
+        if (order != model.cells)
+            return build_search_model(input, std::move(order), false);
+    }
     if (input.up_to_symmetry)
         add_symmetries(input, numbers, model);
     add_candidates(input, numbers, decide_pieces_first(input, model), model);
     return model;
+}
+
+} // namespace
+
+SearchModel build_search_model(const PuzzleInput& input)
+{
+    return build_search_model(input, search_order(input.grid, input.board), true);
 }
 
 } // namespace tazu::detail
