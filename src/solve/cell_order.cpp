@@ -5,12 +5,18 @@
 // estimated with Knuth's method (Estimating the efficiency of backtrack programs, 1975): a probe
 // walks down from the root taking a random child at each level, and the product of the numbers
 // of children met so far, summed over the levels, is an unbiased estimate of the number of
-// nodes. A fixed seed makes the choice the same on every run, and a budget of placement tests
-// bounds its cost to a few milliseconds; boards too large for that keep the model's order.
+// nodes. Its mean decides whether the tree is large enough to be worth a closer look, and sets
+// the budget of that look. The orders are compared by the geometric mean of the probes: the
+// plain mean rests on a few rare deep probes, and differed tenfold between two orders that a
+// symmetry of the board makes equivalent, where the geometric mean differed less than twofold;
+// between a good and a bad order it differs by hundreds. A fixed seed makes the choice the same
+// on every run, and the budget of placement tests bounds its cost to about 1 % of the search;
+// boards too large for that keep the model's order.
 
 #include "cell_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -25,13 +31,14 @@ constexpr std::size_t max_estimated_placement_cells = std::size_t(1) << 20;
 // The estimates' budget, in placement tests (each reads a few cells): a first look at the
 // model's order, then for each order a share of the estimated tree, within bounds.
 constexpr std::uint64_t first_look_tests = 8'000;
-constexpr double tests_per_node = 1.0 / 256;
+constexpr double tests_per_node = 1.0 / 4096;
 constexpr std::uint64_t max_tests_per_order = 400'000;
 constexpr int max_probes = 4000;
-// Trees estimated smaller than this keep the model's order: a better one would save little.
-constexpr double small_tree = 1e6;
-// Another order replaces the model's only when estimated this many times smaller: the
-// estimates vary, and the model's order is the better one for most boards.
+// Trees estimated smaller than this (a quarter of a second of search) keep the model's order:
+// a better one would save less than the closer look costs.
+constexpr double small_tree = 5e6;
+// Another order replaces the model's only when its geometric mean is this many times smaller:
+// the estimates vary, and the model's order is the better one for most boards.
 constexpr double required_gain = 8.0;
 
 // The placements by the first cell they cover in an order: those of position k start at
@@ -62,9 +69,15 @@ ByFirstCell by_first_cell(const SearchModel& model, const std::vector<std::uint3
     return result;
 }
 
-// The estimated number of nodes of the first-empty-cell search when it fills the cells in
-// `order` (order[k]: the cell filled k-th).
-double estimated_nodes(
+// Knuth's estimate of the number of nodes of the first-empty-cell search when it fills the
+// cells in `order` (order[k]: the cell filled k-th): the mean of the probes, and their
+// geometric mean for comparing orders.
+struct Estimate {
+    double mean;
+    double typical;
+};
+
+Estimate estimated_nodes(
     const SearchModel& model, const std::vector<std::uint32_t>& order, std::uint64_t budget)
 {
     std::vector<std::uint32_t> position(model.cell_count);
@@ -76,13 +89,14 @@ double estimated_nodes(
     std::vector<unsigned> remaining(model.copies.size());
     std::vector<std::uint32_t> fitting;
     std::uint64_t tests = 0;
-    double total = 0;
+    double total = 0, total_log = 0;
     int probes = 0;
     while (probes < max_probes && (probes == 0 || tests < budget)) {
         ++probes;
         std::fill(covered.begin(), covered.end(), 0);
         std::copy(model.copies.begin(), model.copies.end(), remaining.begin());
         double width = 1; // the estimated number of nodes on the current level
+        double nodes = 0;
         for (std::uint32_t k = 0;; ++k) {
             while (k < model.cell_count && covered[order[k]])
                 ++k;
@@ -104,27 +118,24 @@ double estimated_nodes(
             if (fitting.empty())
                 break;
             width *= double(fitting.size());
-            total += width;
+            nodes += width;
             const std::uint32_t p = fitting[random() % fitting.size()];
             --remaining[model.placement_group[p]];
             for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1]; ++j)
                 covered[model.placement_cells[j]] = 1;
         }
+        total += nodes;
+        total_log += std::log1p(nodes);
     }
-    return total / probes;
+    return { total / probes, std::expm1(total_log / probes) };
 }
 
 } // namespace
 
-bool order_worth_estimating(std::size_t cell_count, std::size_t placement_cells)
-{
-    return cell_count > 0 && cell_count <= max_estimated_cells
-        && placement_cells <= max_estimated_placement_cells;
-}
-
 std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count)
 {
-    if (!order_worth_estimating(model.cell_count, model.placement_cells.size()))
+    if (model.cell_count == 0 || model.cell_count > max_estimated_cells
+        || model.placement_cells.size() > max_estimated_placement_cells)
         return model.cells;
     std::vector<std::uint32_t> model_order(model.cell_count);
     std::iota(model_order.begin(), model_order.end(), 0u);
@@ -145,21 +156,22 @@ std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t s
 
     // Up to symmetry, the search visits about one image of each subtree.
     const double symmetries = std::max<double>(1, double(symmetry_count));
-    double model_estimate = estimated_nodes(model, model_order, first_look_tests) / symmetries;
-    if (model_estimate < small_tree)
+    Estimate model_estimate = estimated_nodes(model, model_order, first_look_tests);
+    if (model_estimate.mean / symmetries < small_tree)
         return model.cells;
-    const auto budget = std::uint64_t(
-        std::min<double>(model_estimate * tests_per_node, double(max_tests_per_order)));
+    const auto budget
+        = std::uint64_t(std::clamp<double>(model_estimate.mean / symmetries * tests_per_node,
+            double(first_look_tests), double(max_tests_per_order)));
     if (budget > first_look_tests)
-        model_estimate = estimated_nodes(model, model_order, budget) / symmetries;
-    double best_estimate = model_estimate / required_gain;
+        model_estimate = estimated_nodes(model, model_order, budget);
+    double best_typical = model_estimate.typical / required_gain;
     std::size_t best = 0;
     for (std::size_t i = 1; i < orders.size(); ++i) {
         if (orders[i] == model_order)
             continue;
-        const double estimate = estimated_nodes(model, orders[i], budget) / symmetries;
-        if (estimate < best_estimate) {
-            best_estimate = estimate;
+        const double typical = estimated_nodes(model, orders[i], budget).typical;
+        if (typical < best_typical) {
+            best_typical = typical;
             best = i;
         }
     }

@@ -91,13 +91,13 @@ public:
                 finished_subtrees.fetch_add(1, std::memory_order_relaxed);
             advance();
         }
-        for (bool asked = false;; asked = true) {
+        for (bool waited = false;; waited = true) { // counted among the hungry once it waits
             if (should_stop())
-                return none(asked);
+                return none(waited);
             for (auto item = m_items.begin(); m_waiting != 0 && item != m_items.end(); ++item)
                 if (item->state == WorkItem::State::waiting) {
                     --m_waiting;
-                    return start(item, asked);
+                    return start(item, waited);
                 }
             if (m_next_subtree < m_mine.size()) {
                 const std::size_t tree = m_mine[m_next_subtree++];
@@ -106,13 +106,13 @@ public:
                     m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree]),
                     m_subtree_candidates.begin() + std::ptrdiff_t(m_subtree_begin[tree + 1]));
                 item.subtree = true;
-                return start(m_items.insert(m_items.end(), std::move(item)), asked);
+                return start(m_items.insert(m_items.end(), std::move(item)), waited);
             }
             if (m_running == 0) {
                 m_changed.notify_all();
-                return none(asked);
+                return none(waited);
             }
-            if (!asked)
+            if (!waited)
                 hungry.fetch_add(1, std::memory_order_relaxed);
             m_changed.wait_for(lock, wait_slice);
         }
@@ -234,7 +234,8 @@ private:
 
 // One thread's search state. K is the number of words of a candidate's mask, 0 when it is only
 // known at run time. Everything is allocated in the constructor: nothing per node. The search
-// keeps its own stack of levels, one per placed piece, so its depth is bounded by memory alone.
+// keeps its own stack of levels, one per placed piece, so its depth is bounded by memory alone;
+// without a Shared (to expand the top levels) the searcher only places, and has no such stack.
 template <int K> class Searcher {
 public:
     Searcher(const SearchModel& model, Shared* shared)
@@ -247,8 +248,8 @@ public:
         , m_path(model.max_depth() + 1)
         , m_sorted(m_path.size())
         , m_image(m_path.size())
-        , m_levels(m_path.size() + 1)
-        , m_windows(std::size_t(m_path.size() + 1) * m_words)
+        , m_levels(shared != nullptr ? m_path.size() + 1 : 0) // none to split the top levels
+        , m_windows(shared != nullptr ? std::size_t(m_path.size() + 1) * m_words : 0)
     {
         reset();
     }

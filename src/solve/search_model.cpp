@@ -357,26 +357,6 @@ void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>
     }
 }
 
-// The order of the cells: along the short side, unless an estimate of the search tree prefers
-// another (cell_order.h) on a board small enough to estimate.
-std::vector<Index> search_order(
-    const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes)
-{
-    SearchModel draft;
-    draft.cells = search_order(input.grid, input.board);
-    std::size_t placement_cells = 0; // at most: every orientation of every piece everywhere
-    for (std::size_t group = 0; group < input.pieces.size(); ++group)
-        placement_cells += input.pieces[group].cells.size() * shapes[group].size();
-    if (!order_worth_estimating(draft.cells.size(), placement_cells * draft.cells.size()))
-        return draft.cells;
-    draft.cell_count = std::uint32_t(draft.cells.size());
-    draft.group_count = std::uint32_t(input.pieces.size());
-    for (const auto& piece : input.pieces)
-        draft.copies.push_back(piece.copies);
-    add_placements(input, shapes, CellNumbers(draft.cells), draft);
-    return least_estimated_order(draft, input.up_to_symmetry ? input.symmetries.size() : 1);
-}
-
 // The board's symmetries, as images of placements, the full ones first (see SearchModel). A
 // symmetry may exchange pieces whose placements it exchanges (a piece and its mirror image,
 // one-sided); pieces with the same placements (the same shape given twice) keep their order.
@@ -840,33 +820,58 @@ bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t
     return true;
 }
 
-SearchModel build_search_model(const PuzzleInput& input)
+namespace {
+
+// The model on the given order of the cells, or where `choose_order` and an estimate of the
+// search tree prefers another order (cell_order.h), on that one.
+SearchModel build_search_model(const PuzzleInput& input,
+    const std::vector<std::set<Shape>>& shapes, std::vector<Index> cells, bool choose_order)
 {
     SearchModel model;
+    model.cells = std::move(cells);
+    model.cell_count = std::uint32_t(model.cells.size());
     model.group_count = std::uint32_t(input.pieces.size());
     for (const auto& piece : input.pieces)
         model.copies.push_back(piece.copies);
-    const std::vector<std::set<Shape>> shapes = orientations_of(input);
-    const std::uint64_t bytes = estimated_bytes(input, shapes);
-    const bool over_budget = bytes > input.memory_budget;
-    model.impossibility = impossibility_before_placements(input, shapes, over_budget);
-    if (model.impossibility)
-        return model;
-    if (over_budget)
-        throw std::length_error("tazu::Puzzle: the placements of the pieces would take about "
-            + bytes_text(bytes) + ", more than the memory budget of "
-            + bytes_text(input.memory_budget));
-    model.cells = search_order(input, shapes);
-    model.cell_count = std::uint32_t(model.cells.size());
     const CellNumbers numbers(model.cells);
     add_placements(input, shapes, numbers, model);
     model.impossibility = impossibility(input, model);
     if (model.impossibility)
         return model;
+    if (choose_order) {
+        std::vector<Index> order
+            = least_estimated_order(model, input.up_to_symmetry ? input.symmetries.size() : 1);
+        if (order != model.cells)
+            return build_search_model(input, shapes, std::move(order), false);
+    }
     if (input.up_to_symmetry)
         add_symmetries(input, numbers, model);
     add_candidates(input, numbers, decide_pieces_first(input, model), model);
     return model;
+}
+
+} // namespace
+
+SearchModel build_search_model(const PuzzleInput& input)
+{
+    // What needs no placements is checked first, and the memory the placements would take.
+    const std::vector<std::set<Shape>> shapes = orientations_of(input);
+    const std::uint64_t bytes = estimated_bytes(input, shapes);
+    const bool over_budget = bytes > input.memory_budget;
+    if (std::optional<std::string> reason
+        = impossibility_before_placements(input, shapes, over_budget)) {
+        SearchModel model;
+        model.group_count = std::uint32_t(input.pieces.size());
+        for (const auto& piece : input.pieces)
+            model.copies.push_back(piece.copies);
+        model.impossibility = std::move(reason);
+        return model;
+    }
+    if (over_budget)
+        throw std::length_error("tazu::Puzzle: the placements of the pieces would take about "
+            + bytes_text(bytes) + ", more than the memory budget of "
+            + bytes_text(input.memory_budget));
+    return build_search_model(input, shapes, search_order(input.grid, input.board), true);
 }
 
 } // namespace tazu::detail
