@@ -164,23 +164,6 @@ void write_pieces(Output& output, Grid grid, const std::vector<NamedShape>& piec
     }
 }
 
-std::string end_name(SearchResult::End end)
-{
-    switch (end) {
-    case SearchResult::End::complete:
-        return "complete";
-    case SearchResult::End::limit:
-        return "limit";
-    case SearchResult::End::stopped:
-        return "stopped";
-    case SearchResult::End::cancelled:
-        return "cancelled";
-    case SearchResult::End::impossible:
-        break;
-    }
-    return "impossible";
-}
-
 // How text solutions show the pieces: a letter per piece copy where there are letters enough
 // (62), the same in every solution, and a legend for the letters that do not say their piece.
 class SolutionLetters {
@@ -349,9 +332,9 @@ int run_solve(const SolveOptions& options)
     for (const NamedShape& piece : pieces) {
         try {
             if (grid == Grid::square)
-                puzzle.add(SquarePiece(piece.cells), piece.copies);
+                puzzle.add(SquarePiece(piece.cells), piece.copies, piece.name);
             else
-                puzzle.add(TrianglePiece(piece.cells), piece.copies);
+                puzzle.add(TrianglePiece(piece.cells), piece.copies, piece.name);
         } catch (const std::invalid_argument& error) {
             throw UsageError("piece '" + piece.name + "': " + error.what());
         }
@@ -384,7 +367,7 @@ int run_solve(const SolveOptions& options)
         listing.board = board_cells;
         listing.count = result.solutions;
         listing.up_to_symmetry = !options.raw;
-        listing.end = end_name(result.end);
+        listing.end = to_string(result.end);
         if (const std::optional<std::string> reason = puzzle.impossibility())
             listing.impossibility = *reason;
         return listing;
@@ -467,7 +450,7 @@ int run_solve(const SolveOptions& options)
     if (result.end == SearchResult::End::limit)
         summary += "; stopped at the limit of " + std::to_string(options.limit);
     else if (!result.complete())
-        summary += "; the search did not finish (" + end_name(result.end) + ")";
+        summary += "; the search did not finish (" + to_string(result.end) + ")";
 
     if (format == Format::text) {
         output.stream() << (shown > 0 ? "\n" : "") << summary << '\n';
