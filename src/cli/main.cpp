@@ -99,8 +99,10 @@ std::string files_help()
            "file` writes them.";
 }
 
-// Measured with a Release build, `tazu pieces SIZE --count` at each largest SIZE.
-const char* const largest_pieces_cost = "";
+// `tazu pieces SIZE --count` at each largest SIZE, measured with a Release build (the README
+// has the table).
+const char* const largest_pieces_cost
+    = ": the largest take from 19 s and 1.7 GB (square, 14) to 8.5 min and 4.2 GB (triangle, 18)";
 
 std::string limits_help()
 {

@@ -124,3 +124,15 @@ tazu_round_trip(pieces_copies_square WRITE draw --pieces 2*tetrominoes --pieces 
 # A square-grid board is bounded by the rectangle it spans (its holes are kept), not only by its
 # cells: two cells 1,000 rows and columns apart would span 1,002,001 squares.
 tazu_cli_error(board_file_spread        "spread-board.txt: the board spans 1001 x 1001 squares. the command takes at most 1000000" draw --board-file ${data}/spread-board.txt)
+
+# Reading a pieces file takes time in proportion to it: a million pieces within minutes in a
+# Debug build (a reader that reread the file before each piece would take hours). Label slow.
+set(million_pieces ${CMAKE_CURRENT_BINARY_DIR}/work/million-pieces.txt)
+add_test(NAME cli.make_million_pieces COMMAND ${CMAKE_COMMAND} -DFILE=${million_pieces}
+    -DCOUNT=1000000 -P ${CMAKE_CURRENT_SOURCE_DIR}/many_pieces.cmake)
+set_tests_properties(cli.make_million_pieces
+    PROPERTIES FIXTURES_SETUP tazu_million_pieces LABELS slow)
+tazu_cli_test(million_pieces ARGS draw --pieces @${million_pieces} --format json -o pieces.json
+    CHECK json pieces.json "/pieces#1000000" "/pieces/999999/name=\"1000000\"")
+set_tests_properties(cli.million_pieces PROPERTIES LABELS slow TIMEOUT 600
+    FIXTURES_REQUIRED "tazu_million_pieces;tazu_installed")
