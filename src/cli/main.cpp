@@ -34,8 +34,9 @@ int fail(const std::string& message)
     return usage_status;
 }
 
-const char* const format_help = "text (default), svg, json, or file: a board file or a pieces "
-                                "file, on either grid, as --board-file and @FILE read them";
+const char* const format_help
+    = "text (default), svg, json, or file (draw and pieces: a board file or a pieces file, on "
+      "either grid, as --board-file and @FILE read them)";
 
 void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
 {
