@@ -1,6 +1,5 @@
 #include "catalogue.h"
 
-#include "drawing.h"
 #include "piecesets.h"
 #include "squarepiece.h"
 #include "trianglepiece.h"
@@ -11,13 +10,16 @@ namespace tazu::cli {
 
 namespace {
 
+// Which of piece's turns (in the order of orientations(), the piece itself first, then its
+// clockwise turns by one step each) cells are; none if no turn.
 template <typename PieceClass>
-bool is_orientation_of(const IndexSet& cells, const PieceClass& piece, Freedom freedom)
+std::optional<std::size_t> turn_of(const IndexSet& cells, const PieceClass& piece)
 {
-    for (const PieceClass& orientation : piece.orientations(freedom))
-        if (orientation.index_list() == cells)
-            return true;
-    return false;
+    const std::vector<PieceClass> turns = piece.orientations(Freedom::one_sided);
+    for (std::size_t turn = 0; turn < turns.size(); ++turn)
+        if (turns[turn].index_list() == cells)
+            return turn;
+    return std::nullopt;
 }
 
 template <typename PieceClass>
@@ -29,16 +31,23 @@ std::optional<NamedShape> name_among(
         const PieceClass named_piece(candidate.cells);
         if (!(named_piece == piece))
             continue;
-        NamedShape shape { candidate.name, cells, 1, candidate.alias };
+        if (freedom == Freedom::free)
+            return NamedShape { candidate.name, cells, 1, candidate.alias };
         // Where mirror images count apart, the catalogue's piece is the one it draws; its mirror
-        // image takes a prime.
-        if (freedom != Freedom::free
-            && !is_orientation_of(cells, named_piece, Freedom::one_sided)) {
-            shape.name += "'";
-            if (!shape.alias.empty())
-                shape.alias += "'";
+        // image takes a prime. Fixed, each turn of either counts apart too and takes the angle,
+        // in degrees clockwise, by which it is turned: L, L90, L180, L270, L', L'90, ...
+        std::optional<std::size_t> turn = turn_of(cells, named_piece);
+        std::string suffix;
+        if (!turn) {
+            PieceClass mirrored = named_piece;
+            mirrored.flip(false, true);
+            turn = turn_of(cells, mirrored);
+            suffix = "'";
         }
-        return shape;
+        if (freedom == Freedom::fixed && turn && *turn > 0)
+            suffix += std::to_string(*turn * std::size_t(360 / turn_count(piece.grid())));
+        return NamedShape { candidate.name + suffix, cells, 1,
+            candidate.alias.empty() ? std::string() : candidate.alias + suffix };
     }
     return std::nullopt;
 }
@@ -97,18 +106,6 @@ std::optional<NamedShape> catalogue_name(
     if (grid == Grid::square)
         return name_among<SquarePiece>(named, cells, freedom);
     return name_among<TrianglePiece>(named, cells, freedom);
-}
-
-IndexSet cells_of_drawing(const std::string& drawing, std::size_t first_line)
-{
-    // Read with the lines before it, so that an error names the line of the file; then move the
-    // cells back, so that the drawing's own first line is row 0 (which keeps each triangle's
-    // direction as drawn in the piece's own block).
-    const IndexSet cells = cells_from_text(std::string(first_line, '\n') + drawing);
-    IndexSet moved;
-    for (const Index& cell : cells)
-        moved.emplace(cell.x, cell.y - std::int32_t(first_line));
-    return moved;
 }
 
 } // namespace tazu::cli

@@ -21,15 +21,12 @@ std::optional<Grid> catalogue_grid(const std::string& set_name);
 std::optional<std::vector<NamedShape>> catalogue_set(const std::string& set_name);
 /// The pieces of the catalogue set of pieces of `size` cells on grid; empty when there is none.
 std::vector<NamedShape> catalogue_pieces_of_size(Grid grid, unsigned size);
-/// The piece among named that cells is an orientation of, with cells as its cells: its name
-/// and alias, each with "'" after it for a mirror image where mirror images count apart (freedom
-/// one-sided or fixed); none if no piece.
+/// The piece among named that cells is an orientation of, with cells as its cells, and a name
+/// (and alias) that tells the orientations that freedom keeps apart: one-sided, a mirror image
+/// takes "'" after the name; fixed, a turned copy also takes the angle in degrees by which the
+/// catalogue's drawing (or its mirror image) turns clockwise into it ("L90", "L'270"). None if
+/// no piece.
 std::optional<NamedShape> catalogue_name(
     Grid grid, const std::vector<NamedShape>& named, const IndexSet& cells, Freedom freedom);
-
-/// The cells of a text drawing (the library's format); first_line is the drawing's first line
-/// in its file, from 0, so that errors name the file's line. Throws std::invalid_argument with
-/// the line and column of a character it cannot read.
-IndexSet cells_of_drawing(const std::string& drawing, std::size_t first_line);
 
 } // namespace tazu::cli

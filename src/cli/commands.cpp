@@ -5,6 +5,7 @@
 #include "output.h"
 #include "progress.h"
 
+#include "drawing.h"
 #include "puzzle.h"
 #include "render.h"
 #include "squarepiece.h"
@@ -21,7 +22,7 @@ namespace tazu::cli {
 
 namespace {
 
-enum class Format { text, svg, json };
+enum class Format { text, svg, json, file };
 
 // The value that text names among an option's choices; a usage error names them all.
 template <typename Value>
@@ -43,7 +44,8 @@ Value choice_of(const char* option, const std::string& text,
 Format format_of(const std::string& format)
 {
     return choice_of<Format>("--format", format,
-        { { "text", Format::text }, { "svg", Format::svg }, { "json", Format::json } });
+        { { "text", Format::text }, { "svg", Format::svg }, { "json", Format::json },
+            { "file", Format::file } });
 }
 
 std::optional<Grid> grid_of(const std::string& grid)
@@ -61,25 +63,17 @@ Freedom freedom_of(const std::string& kind)
             { "fixed", Freedom::fixed } });
 }
 
-// The I and K of --part I/K, checked: 1 <= I <= K.
+// The I and K of --part I/K, checked: 1 <= I <= K <= max_number.
 std::pair<unsigned, unsigned> part_of(const std::string& part)
 {
     const std::size_t slash = part.find('/');
-    const auto number = [](const std::string& text) -> std::optional<unsigned> {
-        if (text.empty() || text.size() > 9
-            || text.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        return unsigned(std::stoul(text));
-    };
-    const std::optional<unsigned> index
-        = slash == std::string::npos ? std::nullopt : number(part.substr(0, slash));
-    const std::optional<unsigned> count
-        = slash == std::string::npos ? std::nullopt : number(part.substr(slash + 1));
-    if (!index || !count)
+    if (slash == std::string::npos)
         throw UsageError("--part " + part + ": expected I/K, two whole numbers (e.g. 2/8)");
-    if (*count < 1 || *index < 1 || *index > *count)
-        throw UsageError("--part " + part + ": I must be from 1 to K, and K at least 1");
-    return { *index, *count };
+    const auto count
+        = unsigned(whole_number(part.substr(slash + 1), 1, max_number, "--part " + part, "K"));
+    const auto index
+        = unsigned(whole_number(part.substr(0, slash), 1, count, "--part " + part, "I"));
+    return { index, count };
 }
 
 // Refuses a --cell-size that makes no picture, before any work.
@@ -150,10 +144,23 @@ Listing pieces_listing(Grid grid, const std::vector<NamedShape>& pieces, bool wi
     return listing;
 }
 
+// The pieces as a pieces file: each copy a block of its own, which reading merges back into copies.
+std::string pieces_file(Grid grid, const std::vector<NamedShape>& pieces)
+{
+    std::string text;
+    for (const NamedShape& piece : pieces)
+        for (unsigned copy = 0; copy < piece.copies; ++copy)
+            text += (text.empty() ? "" : "\n") + ("name " + piece.name) + '\n'
+                + text_of(piece.cells, grid);
+    return text;
+}
+
 void write_pieces(Output& output, Grid grid, const std::vector<NamedShape>& pieces, Format format,
     const SvgStyle& style)
 {
-    if (format == Format::json) {
+    if (format == Format::file) {
+        output.stream() << pieces_file(grid, pieces);
+    } else if (format == Format::json) {
         Listing listing = pieces_listing(grid, pieces, true);
         listing.count = pieces.size();
         output.stream() << json_document(listing);
@@ -272,7 +279,7 @@ int run_pieces(const PiecesOptions& options)
     const Freedom freedom = freedom_of(options.kind);
     if (options.size < 1)
         throw UsageError("SIZE must be at least 1");
-    if (options.count && format == Format::svg)
+    if (options.count && (format == Format::svg || format == Format::file))
         throw UsageError("--count prints a number: use --format text or json");
     check_cell_size(options.common);
     const std::vector<NamedShape> pieces = every_piece(grid, options.size, freedom);
@@ -307,6 +314,9 @@ int run_solve(const SolveOptions& options)
         throw UsageError("solve needs one board: --board BOARD or --board-file FILE");
     if (options.count && format == Format::svg)
         throw UsageError("--count prints a number: use --format text or json");
+    if (format == Format::file)
+        throw UsageError("--format file writes boards and pieces (draw, pieces): solve writes "
+                         "text, svg or json");
     // I and K of --part; K is 0 without it.
     const std::pair<unsigned, unsigned> part
         = options.part.empty() ? std::pair<unsigned, unsigned>(0, 0) : part_of(options.part);
@@ -515,7 +525,9 @@ int run_draw(const DrawOptions& options)
         board = board_from_file(options.board_file, grid);
     Output output(options.common.output, inputs, interrupts);
     const Picture picture { grid, {}, board->cells(), "" };
-    if (format == Format::json) {
+    if (format == Format::file) {
+        output.stream() << text_of(picture.empty_cells, grid);
+    } else if (format == Format::json) {
         Listing listing;
         listing.grid = grid;
         listing.board = picture.empty_cells;

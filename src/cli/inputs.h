@@ -7,6 +7,7 @@
 #include "index.h"
 #include "piece.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,29 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The largest number the command takes in a size, a side, a copy count or the K of --part:
+/// boards and sets beyond it would not fit in memory anyway.
+constexpr std::uint64_t max_number = 100000;
+/// The most cells a board may have, named or drawn in a file; also the most cells of a piece and
+/// the most pieces in a pieces file.
+constexpr std::uint64_t max_board_cells = 1000000;
+/// The most copies of one piece, however many arguments add them up.
+constexpr std::uint64_t max_copies = max_number;
+/// The most bytes the command reads from a file: a board of a million cells, or a pieces file of
+/// a million named pieces, take a fraction of it.
+constexpr std::uint64_t max_file_bytes = std::uint64_t(64) << 20;
+/// The most worker threads --threads takes.
+constexpr std::uint64_t max_threads = 1024;
+
+/// The number that text holds, written as decimal digits alone, from minimum to maximum. Throws
+/// UsageError otherwise, in the one form of every number the command reads:
+/// "WHERE: expected [WHAT, ]a whole number from MINIMUM to MAXIMUM".
+std::uint64_t whole_number(const std::string& text, std::uint64_t minimum, std::uint64_t maximum,
+    const std::string& where, const std::string& what = {});
+
+/// The largest SIZE that every_piece() takes on grid under freedom.
+unsigned largest_piece_size(Grid grid, Freedom freedom);
 
 /// A piece with its name and number of copies; cells normalized as the grid's piece keeps them.
 struct NamedShape {
@@ -47,24 +71,34 @@ Grid decide_grid(const std::optional<Grid>& requested,
     const std::vector<std::pair<std::string, std::optional<Grid>>>& sources);
 
 /// The pieces a SET argument names, on grid (already decided with decide_grid).
-/// Throws UsageError for an unknown set or piece, an unreadable or malformed pieces file, a
-/// copy count it cannot read, or pieces of the other grid.
+/// Throws UsageError for an unknown set or piece, an unreadable or malformed pieces file (see
+/// read_text_file), a copy count it cannot read, or pieces of the other grid.
 std::vector<NamedShape> read_set(const std::string& set, Grid grid);
 
 /// The file a SET argument reads (@FILE, N*@FILE), if any.
 std::optional<std::string> pieces_file_of(const std::string& set);
 
-/// Adds shapes to pieces, merging a shape into an earlier one of the same name and cells.
+/// Adds shapes to pieces, merging a shape into an earlier one of the same name and cells (in
+/// O(n log n)). Throws UsageError when a piece would have more than max_copies copies.
 void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shapes);
 
 /// Every piece of `size` cells on grid under freedom, named after the catalogue where the
-/// catalogue has a set of that size, else numbered from 1.
+/// catalogue has a set of that size, else numbered from 1. Throws UsageError for a size above
+/// largest_piece_size(grid, freedom).
 std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom);
 
 /// The board of a --board argument: WxH, parallelogram:WxH, hexagon:N or triangle:N. Throws
 /// UsageError for one it cannot read or a board of more than a million cells.
 std::unique_ptr<Board> named_board(const std::string& name);
-/// The board drawn in a file, on grid. Throws UsageError naming the file, line and column.
+/// The board drawn in a file, on grid: a drawing (drawing.h) whose lines starting with ';' are
+/// comments, not rows. Throws UsageError naming the file, line and column.
 std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid);
+
+/// The text of a file, read as far as a fault: at most max_file_bytes, UTF-8 without control
+/// characters but line ends ("\n" or "\r\n"), a byte-order mark at its start dropped. Throws
+/// UsageError for a directory, a file it cannot open or read, a larger file (without reading
+/// beyond the limit) and the first faulty byte, by line and column (a column counts bytes), so
+/// that /dev/zero or /dev/urandom fail at once.
+std::string read_text_file(const std::string& path);
 
 } // namespace tazu::cli

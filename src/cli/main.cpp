@@ -3,13 +3,16 @@
 // Every failure ends the same way: one line on standard error, exit status 2, nothing on
 // standard output (the commands check their options before they write).
 
+#include "catalogue.h"
 #include "commands.h"
 #include "inputs.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <regex>
 #include <string>
@@ -31,14 +34,17 @@ int fail(const std::string& message)
     return usage_status;
 }
 
+const char* const format_help
+    = "text (default), svg, json, or file (draw and pieces: a board file or a pieces file, on "
+      "either grid, as --board-file and @FILE read them)";
+
 void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
 {
     command
         .add_option("--grid", common.grid,
             "square or triangle; needed only where nothing else fixes the grid (default square)")
         ->type_name("GRID");
-    command.add_option("--format", common.format, "text (default), svg or json")
-        ->type_name("FORMAT");
+    command.add_option("--format", common.format, format_help)->type_name("FORMAT");
     command
         .add_option("-o,--output", common.output,
             "write to FILE (replaced once complete) instead of standard output ('-')")
@@ -48,15 +54,85 @@ void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
         ->capture_default_str();
 }
 
-const char* const sets_help
-    = "a piece set: dominoes, trominoes, tetrominoes, pentominoes, hexominoes, triamonds, "
-      "tetriamonds, pentiamonds, hexiamonds, heptiamonds; SET:NAME for one piece of it; "
-      "polyominoes:N or polyiamonds:N; @FILE for a pieces file; N*SET for N copies";
+// Numeric options are read as text and checked here, in whole_number's one form: CLI11 would
+// take "-1" for the largest unsigned number, and say little about a range.
+template <typename Number>
+CLI::Option* add_number(CLI::App& command, const std::string& name, Number& value,
+    std::uint64_t minimum, std::uint64_t maximum, const std::string& help)
+{
+    return command
+        .add_option_function<std::string>(
+            name,
+            [&value, name, minimum, maximum](const std::string& text) {
+                value = Number(tazu::cli::whole_number(text, minimum, maximum, name + " " + text));
+            },
+            help)
+        ->type_name("N");
+}
+
+std::string sets_help()
+{
+    std::string names;
+    for (const std::string& name : tazu::cli::catalogue_set_names())
+        names += (names.empty() ? "" : ", ") + name;
+    return "a piece set: " + names
+        + "; SET:NAME for one piece of it; polyominoes:N or polyiamonds:N; @FILE for a pieces "
+          "file; N*SET for N copies";
+}
+
 const char* const board_help
     = "WxH (square grid: W columns, H rows), parallelogram:WxH, hexagon:N or triangle:N "
       "(triangle grid)";
 const char* const board_file_help
     = "a board drawn in a text file: '#', a letter or a digit is a cell, '.' or space none";
+
+std::string with_commas(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string files_help()
+{
+    return "Files: a board file is a drawing, line y character x is cell (x, y) (on the triangle "
+           "grid it points up when x + y is even): '#', a letter or a digit is a cell, '.' or "
+           "space none. A pieces file holds drawings separated by blank lines, each optionally "
+           "after a line 'name NAME' (at the start of the line; one per piece). In both, a line "
+           "starting with ';' is a comment, not a row. Files are UTF-8 (a byte-order mark is "
+           "skipped), without tabs (use spaces or '.') or other control characters; `--format "
+           "file` writes them.";
+}
+
+// `tazu pieces SIZE --count` at each largest SIZE, measured with a Release build (the README
+// has the table).
+const char* const largest_pieces_cost
+    = ": the largest take from 19 s and 1.7 GB (square, 14) to 8.5 min and 4.2 GB (triangle, 18)";
+
+const char* const exit_status_help = "Exit status: 0 done; 2 a mistake in the input; 130 (SIGINT) or 143 (SIGTERM) "
+               "interrupted: the count so far, partial, on standard error, the -o file as it "
+               "was.";
+
+std::string limits_help()
+{
+    using tazu::Freedom;
+    using tazu::Grid;
+    using tazu::cli::largest_piece_size;
+    return "Limits: boards of " + with_commas(tazu::cli::max_board_cells) + " cells and sides of "
+        + with_commas(tazu::cli::max_number) + "; " + with_commas(tazu::cli::max_copies)
+        + " copies of a piece; --part K up to " + with_commas(tazu::cli::max_number)
+        + "; --threads up to " + std::to_string(tazu::cli::max_threads) + "; files of "
+        + std::to_string(tazu::cli::max_file_bytes >> 20) + " MiB and "
+        + with_commas(tazu::cli::max_board_cells) + " pieces; pieces SIZE up to "
+        + std::to_string(largest_piece_size(Grid::square, Freedom::free)) + " (fixed "
+        + std::to_string(largest_piece_size(Grid::square, Freedom::fixed))
+        + ") on the square grid, "
+        + std::to_string(largest_piece_size(Grid::triangle, Freedom::free)) + " (one-sided "
+        + std::to_string(largest_piece_size(Grid::triangle, Freedom::one_sided)) + ", fixed "
+        + std::to_string(largest_piece_size(Grid::triangle, Freedom::fixed))
+        + ") on the triangle grid" + largest_pieces_cost + ".";
+}
 
 int run(int argc, char** argv)
 {
@@ -64,14 +140,14 @@ int run(int argc, char** argv)
                  "answers.",
         "tazu");
     app.set_version_flag("--version", std::string("tazu ") + TAZU_VERSION);
-    app.footer("Exit status: 0 done; 2 a mistake in the input; 130 (SIGINT) or 143 (SIGTERM) "
-               "interrupted: the count so far, partial, on standard error, the -o file as it "
-               "was.");
     app.require_subcommand(1);
+    app.footer(limits_help() + "\n\n" + exit_status_help);
 
     tazu::cli::PiecesOptions pieces;
     CLI::App* pieces_command = app.add_subcommand("pieces", "List every piece of a size.");
-    pieces_command->add_option("SIZE", pieces.size, "cells per piece")->required()->type_name("N");
+    add_number(*pieces_command, "SIZE", pieces.size, 1,
+        tazu::cli::largest_piece_size(tazu::Grid::triangle, tazu::Freedom::free), "cells per piece")
+        ->required();
     pieces_command->add_option("--kind", pieces.kind, "free (default), one-sided or fixed")
         ->type_name("KIND");
     pieces_command->add_flag("--count", pieces.count, "print only how many pieces there are");
@@ -79,7 +155,7 @@ int run(int argc, char** argv)
 
     tazu::cli::SolveOptions solve;
     CLI::App* solve_command = app.add_subcommand("solve", "Fill a board with pieces.");
-    solve_command->add_option("--pieces", solve.sets, sets_help)
+    solve_command->add_option("--pieces", solve.sets, sets_help())
         ->required()
         ->expected(1)
         ->take_all()
@@ -98,11 +174,10 @@ int run(int argc, char** argv)
         "--leftover", solve.leftover, "pieces may be left over (the board is still covered)");
     solve_command->add_flag("--raw", solve.raw, "count every placement, not up to symmetry");
     solve_command->add_flag("--count", solve.count, "print only the number of solutions");
-    CLI::Option* limit
-        = solve_command->add_option("--limit", solve.limit, "stop after N solutions (N >= 1)")
-              ->type_name("N");
-    solve_command->add_option("--threads", solve.threads, "worker threads (default: one per core)")
-        ->type_name("N");
+    add_number(*solve_command, "--limit", solve.limit, 1, std::numeric_limits<std::uint64_t>::max(),
+        "stop after N solutions");
+    add_number(*solve_command, "--threads", solve.threads, 1, tazu::cli::max_threads,
+        "worker threads (default: one per core)");
     solve_command->add_option("--part", solve.part, "solve only part I of K (1 <= I <= K)")
         ->type_name("I/K");
     CLI::Option* progress = solve_command->add_flag(
@@ -119,7 +194,7 @@ int run(int argc, char** argv)
     CLI::Option* draw_board_file
         = draw_command->add_option("--board-file", draw.board_file, board_file_help)
               ->type_name("FILE");
-    CLI::Option* draw_pieces = draw_command->add_option("--pieces", draw.sets, sets_help)
+    CLI::Option* draw_pieces = draw_command->add_option("--pieces", draw.sets, sets_help())
                                    ->expected(1)
                                    ->take_all()
                                    ->type_name("SET");
@@ -127,6 +202,14 @@ int run(int argc, char** argv)
     draw_board_file->excludes(draw_pieces);
     add_common(*draw_command, draw.common);
 
+    for (CLI::App* command : { pieces_command, solve_command, draw_command })
+        command->footer(files_help() + "\n\n" + limits_help() + "\n\n" + exit_status_help);
+
+    // Bare, the program says what it does, as --help.
+    if (argc == 1) {
+        std::cout << app.help();
+        return 0;
+    }
     // CLI11 would only say that a command is required.
     if (argc > 1 && argv[1][0] != '-') {
         const std::string command = argv[1];
@@ -147,11 +230,8 @@ int run(int argc, char** argv)
 
     if (pieces_command->parsed())
         return tazu::cli::run_pieces(pieces);
-    if (solve_command->parsed()) {
-        if (limit->count() > 0 && solve.limit == 0)
-            return fail("--limit 0: the limit must be at least 1");
+    if (solve_command->parsed())
         return tazu::cli::run_solve(solve);
-    }
     return tazu::cli::run_draw(draw);
 }
 

@@ -54,9 +54,8 @@ void read_drawing(const char* function, std::string_view text, Found found)
         if (is_cell_character(c))
             found(Index(x, y), c);
         else if (c != '.' && c != ' ')
-            throw std::invalid_argument(std::string("tazu::") + function + ": line "
-                + std::to_string(std::int64_t(y) + 1) + ", column "
-                + std::to_string(std::int64_t(x) + 1) + ": unexpected " + quoted(c));
+            throw DrawingError(
+                function, std::int64_t(y) + 1, std::int64_t(x) + 1, "unexpected " + quoted(c));
         ++x;
     }
 }
@@ -117,6 +116,16 @@ struct Labels {
 };
 
 } // namespace
+
+DrawingError::DrawingError(
+    const std::string& function, std::int64_t line, std::int64_t column, const std::string& problem)
+    : std::invalid_argument("tazu::" + function + ": line " + std::to_string(line) + ", column "
+        + std::to_string(column) + ": " + problem)
+    , m_line(line)
+    , m_column(column)
+    , m_problem(problem)
+{
+}
 
 IndexSet cells_from_text(std::string_view text)
 {

@@ -4,8 +4,10 @@
 #include "index.h"
 #include "tazucore_export.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,8 +36,27 @@ class Piece;
 // Pieces and boards print as their drawing (operator<< below); Index and IndexSet print as
 // coordinates (operator<< in index.h).
 
-/// The cells of a drawing. Throws std::invalid_argument for any other character, naming its
-/// line and column (both from 1; a column counts bytes), e.g. "line 3, column 5: unexpected '%'";
+/// A character that a drawing cannot hold, with where it is, so that a reader of a larger text
+/// (a file of several drawings, say) can name the place in its own terms.
+class TAZUCORE_EXPORT DrawingError : public std::invalid_argument {
+public:
+    /// what() is "tazu::FUNCTION: line LINE, column COLUMN: PROBLEM".
+    DrawingError(const std::string& function, std::int64_t line, std::int64_t column,
+        const std::string& problem);
+    /// The line and column of the character, both from 1; a column counts bytes.
+    std::int64_t line() const noexcept { return m_line; }
+    std::int64_t column() const noexcept { return m_column; }
+    /// What is wrong there, e.g. "unexpected '%'".
+    const std::string& problem() const noexcept { return m_problem; }
+
+private:
+    std::int64_t m_line;
+    std::int64_t m_column;
+    std::string m_problem;
+};
+
+/// The cells of a drawing. Throws DrawingError (a std::invalid_argument) for any other
+/// character, naming its line and column, e.g. "line 3, column 5: unexpected '%'";
 /// std::length_error for a text longer than INT32_MAX characters.
 TAZUCORE_EXPORT IndexSet cells_from_text(std::string_view text);
 

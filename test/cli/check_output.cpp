@@ -1,7 +1,7 @@
 // Checks a file that the tazu program wrote; exits 1 with a message when the check fails.
-//   check_output json FILE [POINTER=JSON | POINTER#SIZE]...
-//       FILE parses as JSON; the value at each JSON pointer is JSON (compared as JSON), or is an
-//       array or object of SIZE elements.
+//   check_output json FILE [POINTER=JSON | POINTER#SIZE | POINTER@KEY]...
+//       FILE parses as JSON; the value at each JSON pointer is JSON (compared as JSON), is an
+//       array or object of SIZE elements, or is an array of objects whose KEY members differ.
 //   check_output svg FILE PIECES
 //       FILE is well-formed XML with an <svg> root that has a viewBox, and PIECES paths of class
 //       "piece", each with a <title>, with at least as many distinct fills as distinct titles.
@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -43,7 +44,8 @@ int check_json(const std::string& path, int argc, char** argv)
         const std::string expectation = argv[i];
         const std::size_t equals = expectation.find('=');
         const std::size_t hash = expectation.find('#');
-        const std::size_t split = std::min(equals, hash);
+        const std::size_t at = expectation.find('@');
+        const std::size_t split = std::min({ equals, hash, at });
         if (split == std::string::npos)
             return failed("cannot read the expectation " + expectation);
         const nlohmann::json::json_pointer pointer(expectation.substr(0, split));
@@ -55,6 +57,13 @@ int check_json(const std::string& path, int argc, char** argv)
             if (value != expected)
                 return failed(
                     pointer.to_string() + " is " + value.dump() + ", expected " + expected.dump());
+        } else if (split == at) {
+            const std::string key = expectation.substr(split + 1);
+            std::set<nlohmann::json> seen;
+            for (const nlohmann::json& element : value)
+                if (!seen.insert(element.at(key)).second)
+                    return failed(pointer.to_string() + " has " + key + " " + element.at(key).dump()
+                        + " twice");
         } else if (value.size() != std::stoul(expectation.substr(split + 1))) {
             return failed(pointer.to_string() + " has " + std::to_string(value.size())
                 + " elements, expected " + expectation.substr(split + 1));

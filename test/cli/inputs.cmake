@@ -1,0 +1,138 @@
+# What the command reads and accepts. Included from CMakeLists.txt, which defines
+# tazu_cli_test, tazu_cli_error, tazu_program, data and expected.
+
+set(max_file_bytes 67108864) # 64 MiB, the most the command reads from a file
+
+# (A regular expression here holds no ';', which CMake would take for a list separator.)
+# Help: bare, the program prints its usage as --help does; the commands' help names the
+# catalogue's sets, the file formats and the limits.
+tazu_cli_test(bare ARGS STDOUT "^tazu: [^\n]*\nUsage:.*pieces.*solve.*draw.*Limits: boards of 1,000,000 cells"
+    NOT_STDERR ".")
+tazu_cli_test(draw_help ARGS draw --help
+    STDOUT "dominoes, trominoes, tetrominoes, pentominoes, hexominoes, triamonds, tetriamonds, pentiamonds, hexiamonds, heptiamonds.*Files: .*a line starting with '.' is a comment.*Limits: .*64 MiB"
+    NOT_STDERR ".")
+
+# Reading is bounded: an endless or binary input fails at its first byte, a directory says so,
+# and a file larger than the limit fails without being read further.
+#              name                     standard error          arguments
+tazu_cli_error(board_file_zeros         "/dev/zero, line 1, column 1: control character 0x00" draw --board-file /dev/zero)
+tazu_cli_error(pieces_file_zeros        "/dev/zero, line 1, column 1: control character 0x00" draw --pieces @/dev/zero)
+tazu_cli_error(pieces_file_random       "/dev/urandom, line [0-9]+, column [0-9]+: "          solve --pieces @/dev/urandom --board 2x2)
+tazu_cli_error(board_file_directory     "'${data}' is a directory, not a file"               draw --board-file ${data})
+tazu_cli_error(pieces_file_directory    "'${data}' is a directory, not a file"               solve --pieces @${data} --board 2x2)
+
+set(at_limit ${CMAKE_CURRENT_BINARY_DIR}/work/at-limit.txt)
+set(beyond_limit ${CMAKE_CURRENT_BINARY_DIR}/work/beyond-limit.txt)
+math(EXPR one_more "${max_file_bytes} + 1")
+add_test(NAME cli.make_large_files COMMAND ${CMAKE_COMMAND} -E chdir . sh -c
+    "${CMAKE_COMMAND} -DFILE=${at_limit} -DSIZE=${max_file_bytes} -P ${CMAKE_CURRENT_SOURCE_DIR}/oversized_file.cmake && ${CMAKE_COMMAND} -DFILE=${beyond_limit} -DSIZE=${one_more} -P ${CMAKE_CURRENT_SOURCE_DIR}/oversized_file.cmake")
+set_tests_properties(cli.make_large_files PROPERTIES FIXTURES_SETUP tazu_large_files)
+tazu_cli_test(file_at_limit ARGS draw --board-file ${at_limit} --format json -o board.json
+    CHECK json board.json "/board#1")
+tazu_cli_error(file_beyond_limit        "beyond-limit.txt' is larger than 64 MiB"            draw --board-file ${beyond_limit})
+set_tests_properties(cli.file_at_limit cli.error.file_beyond_limit
+    PROPERTIES FIXTURES_REQUIRED "tazu_large_files;tazu_installed")
+
+# Files are UTF-8 text: the first byte that is not names its line and column (a column counts
+# bytes), so that names reach SVG and JSON as they are.
+tazu_cli_error(latin1_name              "latin1-name.txt, line 1, column 6: byte 0xE9 is not UTF-8" draw --pieces @${data}/latin1-name.txt)
+tazu_cli_error(overlong_character       "overlong.txt, line 1, column 6: byte 0xC0 is not UTF-8"    draw --pieces @${data}/overlong.txt)
+tazu_cli_error(surrogate_character      "surrogate.txt, line 1, column 6: byte 0xED is not UTF-8"   draw --pieces @${data}/surrogate.txt)
+tazu_cli_error(cut_character            "cut-character.txt, line 2, column 6: byte 0xC3 is not UTF-8" draw --pieces @${data}/cut-character.txt)
+tazu_cli_error(tab                      "tab.txt, line 1, column 2: a tab. use spaces"       draw --board-file ${data}/tab.txt)
+tazu_cli_error(lone_carriage_return     "lone-cr.txt, line 1, column 2: a carriage return"   draw --board-file ${data}/lone-cr.txt)
+tazu_cli_test(utf8_name_json ARGS draw --pieces @${data}/utf8-name.txt --format json -o name.json
+    CHECK json name.json "/pieces/0/name=\"\\u00e9t\\u00e9\"")
+tazu_cli_test(utf8_name_svg ARGS draw --pieces @${data}/utf8-name.txt --format svg -o name.svg
+    CHECK svg name.svg 1 RSVG name.svg RSVG_COLOURS 2)
+# A byte-order mark is skipped.
+tazu_cli_test(byte_order_mark ARGS draw --board-file ${data}/bom-board.txt
+    STDOUT_FILE ${expected}/board-3x2.txt NOT_STDERR ".")
+
+# Comments, and name lines where a drawing would read them as cells.
+tazu_cli_test(comments ARGS solve --pieces @${data}/commented-pieces.txt
+    --board-file ${data}/commented-board.txt --count --raw STDOUT "^2\n$" NOT_STDERR ".")
+tazu_cli_error(second_name              "two-names.txt, line 2: a second 'name' line for piece 'a'"   draw --pieces @${data}/two-names.txt)
+tazu_cli_error(indented_name            "indented-name.txt, line 1: 'name' must start its line"       draw --pieces @${data}/indented-name.txt)
+tazu_cli_error(name_in_drawing          "name-in-drawing.txt, line 3: a 'name' line in the drawing of piece 'a'" draw --pieces @${data}/name-in-drawing.txt)
+tazu_cli_error(name_in_board            "named-board.txt, line 1: a board file has no 'name' line"    draw --board-file ${data}/named-board.txt)
+tazu_cli_error(later_piece_character    "later-piece-character.txt, line 5, column 2: unexpected '%'" draw --pieces @${data}/later-piece-character.txt)
+
+# Numbers: one message form; negatives, zero and values out of range refused.
+set(whole "expected (a copy count before '\\*', |a side, |K, |I, |the size of [a-z-]+ [a-z]+-grid pieces, )?a whole number from")
+#              name                     standard error                              arguments
+tazu_cli_error(limit_negative           "--limit -1: ${whole} 1 to 18446744073709551615\n"   solve --pieces dominoes --board 2x2 --limit -1)
+tazu_cli_error(limit_beyond_64_bits     "--limit 99999999999999999999: ${whole} 1 to"       solve --pieces dominoes --board 2x2 --limit 99999999999999999999)
+tazu_cli_error(limit_sign               "--limit \\+5: ${whole} 1 to"                      solve --pieces dominoes --board 2x2 --limit +5)
+tazu_cli_error(threads_negative         "--threads -1: ${whole} 1 to 1024\n"                solve --pieces dominoes --board 2x2 --threads -1)
+tazu_cli_error(threads_zero             "--threads 0: ${whole} 1 to 1024\n"                 solve --pieces dominoes --board 2x2 --threads 0)
+tazu_cli_error(threads_too_many         "--threads 1025: ${whole} 1 to 1024\n"              solve --pieces dominoes --board 2x2 --threads 1025)
+tazu_cli_error(part_count_huge          "--part 1/2147483647: ${whole} 1 to 100000\n"       solve --pieces dominoes --board 2x2 --part 1/2147483647)
+tazu_cli_error(part_index_beyond        "--part 5/4: ${whole} 1 to 4\n"                     solve --pieces dominoes --board 2x2 --part 5/4)
+tazu_cli_error(part_negative            "--part -1/4: ${whole} 1 to 4\n"                    solve --pieces dominoes --board 2x2 --part -1/4)
+tazu_cli_error(size_negative            "SIZE -1: ${whole} 1 to 18\n"                       pieces -1)
+tazu_cli_error(size_huge                "SIZE 99999999999: ${whole} 1 to 18\n"              pieces 99999999999)
+tazu_cli_error(size_square              "SIZE 15: ${whole} 1 to 14\n"                       pieces 15)
+tazu_cli_error(size_fixed_triangle      "SIZE 16: ${whole} 1 to 15\n"                       pieces 16 --grid triangle --kind fixed)
+tazu_cli_error(polyomino_size_large     "'polyominoes:15': ${whole} 1 to 14\n"              draw --pieces polyominoes:15)
+tazu_cli_error(copies_too_many          "'100001\\*dominoes': ${whole} 1 to 100000\n"       draw --pieces 100001*dominoes)
+tazu_cli_error(copies_added_up          "piece 'I': 100001 copies in all. the command takes at most 100000" draw --pieces 100000*dominoes --pieces dominoes)
+tazu_cli_error(board_side_large         "board '100001x1': ${whole} 1 to 100000\n"          solve --pieces dominoes --board 100001x1)
+# The largest limit is a limit, not a mistake.
+tazu_cli_test(limit_largest ARGS solve --pieces 2*dominoes --board 2x2 --raw --count
+    --limit 18446744073709551615 STDOUT "^2\n$")
+
+# Fixed pieces: each orientation a name of its own, the angle by which it turns clockwise.
+tazu_cli_test(fixed_names ARGS pieces 4 --kind fixed --format json -o fixed.json
+    CHECK json fixed.json "/pieces#19" "/pieces@name")
+tazu_cli_test(fixed_names_triangle ARGS pieces 6 --grid triangle --kind fixed --format json
+    -o fixed.json CHECK json fixed.json "/pieces#94" "/pieces@name")
+tazu_cli_test(fixed_name_angle ARGS pieces 4 --kind fixed
+    STDOUT "\nname L90\n[^ \n][^ \n][^ \n]\n[^ \n]\n.*\nname L\n[^ \n]\n[^ \n]\n[^ \n][^ \n]\n\nname L'\n [^ \n]\n [^ \n]\n[^ \n][^ \n]\n")
+
+# Round trips: what --format file writes reads back as a board or pieces file, on both grids,
+# and draws as the original did.
+function(tazu_round_trip name)
+    cmake_parse_arguments(PARSE_ARGV 1 T "" "" "WRITE;READ;FORMATS")
+    string(REPLACE ";" "|" write "${T_WRITE}")
+    string(REPLACE ";" "|" read "${T_READ}")
+    string(REPLACE ";" "|" formats "${T_FORMATS}")
+    add_test(NAME cli.round_trip.${name}
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=${tazu_program} "-DWRITE=${write}" "-DREAD=${read}"
+            "-DFORMATS=${formats}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/round_trip.${name}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/round_trip.cmake)
+    if(TAZU_INSTALL)
+        set_tests_properties(cli.round_trip.${name} PROPERTIES FIXTURES_REQUIRED tazu_installed)
+    endif()
+endfunction()
+tazu_round_trip(board_file WRITE draw --board-file ${data}/ring.txt
+    READ draw --board-file FILE FORMATS text json)
+tazu_round_trip(board_square WRITE draw --board 7x3 READ draw --board-file FILE FORMATS text json)
+tazu_round_trip(board_hexagon WRITE draw --board hexagon:2
+    READ draw --board-file FILE --grid triangle FORMATS text json)
+tazu_round_trip(board_triangle WRITE draw --board triangle:3
+    READ draw --board-file FILE --grid triangle FORMATS text json)
+tazu_round_trip(pieces_fixed WRITE pieces 5 --kind fixed READ draw --pieces @FILE FORMATS json)
+tazu_round_trip(pieces_fixed_triangle WRITE pieces 5 --grid triangle --kind fixed
+    READ draw --pieces @FILE --grid triangle FORMATS json)
+# (A pieces file holds names, not the hexiamonds' letters, so their text drawings differ.)
+tazu_round_trip(pieces_copies WRITE draw --pieces 3*hexiamonds --pieces triamonds
+    READ draw --pieces @FILE --grid triangle FORMATS json)
+tazu_round_trip(pieces_copies_square WRITE draw --pieces 2*tetrominoes --pieces 2*@${data}/bent.txt
+    READ draw --pieces @FILE FORMATS text json)
+
+# A square-grid board is bounded by the rectangle it spans (its holes are kept), not only by its
+# cells: two cells 1,000 rows and columns apart would span 1,002,001 squares.
+tazu_cli_error(board_file_spread        "spread-board.txt: the board spans 1001 x 1001 squares. the command takes at most 1000000" draw --board-file ${data}/spread-board.txt)
+
+# Reading a pieces file takes time in proportion to it: a million pieces within minutes in a
+# Debug build (a reader that reread the file before each piece would take hours). Label slow.
+set(million_pieces ${CMAKE_CURRENT_BINARY_DIR}/work/million-pieces.txt)
+add_test(NAME cli.make_million_pieces COMMAND ${CMAKE_COMMAND} -DFILE=${million_pieces}
+    -DCOUNT=1000000 -P ${CMAKE_CURRENT_SOURCE_DIR}/many_pieces.cmake)
+set_tests_properties(cli.make_million_pieces
+    PROPERTIES FIXTURES_SETUP tazu_million_pieces LABELS slow)
+tazu_cli_test(million_pieces ARGS draw --pieces @${million_pieces} --format json -o pieces.json
+    CHECK json pieces.json "/pieces#1000000" "/pieces/999999/name=\"1000000\"")
+set_tests_properties(cli.million_pieces PROPERTIES LABELS slow TIMEOUT 600
+    FIXTURES_REQUIRED "tazu_million_pieces;tazu_installed")

@@ -1,0 +1,10 @@
+# Writes FILE: SIZE bytes of lines of dots, the last line '#', a board of one cell.
+string(REPEAT "...............................................................\n" 16384 mebibyte)
+file(WRITE "${FILE}" "")
+math(EXPR whole "(${SIZE} - 1) / 1048576")
+math(EXPR rest "${SIZE} - 1 - ${whole} * 1048576")
+foreach(i RANGE 1 ${whole})
+    file(APPEND "${FILE}" "${mebibyte}")
+endforeach()
+string(REPEAT "." ${rest} tail)
+file(APPEND "${FILE}" "${tail}#")
