@@ -736,24 +736,51 @@ std::string bytes_text(std::uint64_t bytes)
 }
 
 // Each orientation at each cell, at the bytes a placement takes in the model and while it is
-// built (its cells, its mask and candidate entries, its images, the lists it is sorted in), and
-// the tables per cell. Measured: the estimate stays above the peak memory of building.
+// built (its cells, its images, the lists it is sorted in), its masks of as many words as its
+// span along the search order takes (its extent times the board's short side), filed under up
+// to 32 patterns while there are at most 2^22 entries; and the tables per cell. Measured: the
+// estimate stays above the peak memory of building.
 std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes)
 {
     constexpr std::uint64_t per_cell = 1024;
     constexpr std::uint64_t per_placement = 96;
+    constexpr std::uint64_t filed_entries = std::uint64_t(1) << 22;
     const std::uint64_t n = input.board.size();
+    if (n == 0)
+        return 0;
+    const std::int64_t min_x = input.board.begin()->x, max_x = input.board.rbegin()->x;
+    std::int64_t min_y = input.board.begin()->y, max_y = min_y;
+    for (const Index& cell : input.board) {
+        min_y = std::min<std::int64_t>(min_y, cell.y);
+        max_y = std::max<std::int64_t>(max_y, cell.y);
+    }
+    const std::uint64_t line = std::uint64_t(std::min(max_x - min_x, max_y - min_y) + 2);
     const std::uint64_t symmetries = input.up_to_symmetry ? input.symmetries.size() : 0;
     const std::uint64_t most = ~std::uint64_t(0) / 2;
-    std::uint64_t bytes = n * per_cell;
+    std::uint64_t placements = 0, words = 1, bytes = n * per_cell;
     for (std::size_t group = 0; group < input.pieces.size() && bytes < most; ++group) {
-        const std::uint64_t cells = input.pieces[group].cells.size();
-        if (cells > n)
+        const IndexSet& cells = input.pieces[group].cells;
+        if (cells.size() > n)
             continue;
-        const std::uint64_t placement = 8 * cells + per_placement + 4 * symmetries;
+        std::int64_t low = cells.begin()->y, high = low;
+        for (const Index& cell : cells) {
+            low = std::min<std::int64_t>(low, cell.y);
+            high = std::max<std::int64_t>(high, cell.y);
+        }
+        const std::int64_t extent = std::max<std::int64_t>(
+            std::int64_t(cells.rbegin()->x) - cells.begin()->x, high - low);
+        // Without a bound on the extent's product: a piece spans at most the board.
+        const std::uint64_t span = std::min(n, std::uint64_t(extent + 1) * line);
+        words = std::max(words, (span + 63) / 64);
+        const std::uint64_t count = shapes[group].size() * n;
+        placements += count;
         // n <= 2^24 (Puzzle's limit) and at most 12 orientations: no product overflows.
-        bytes += std::min(most, shapes[group].size() * n * placement);
+        bytes += std::min(most, count * (8 * cells.size() + per_placement + 4 * symmetries));
     }
+    const std::uint64_t entries = std::min(std::max(placements, filed_entries), 32 * placements);
+    const double masks
+        = (double(placements) * double(words) + double(entries) * double(words + 2)) * 8;
+    bytes += masks < double(most / 2) ? std::uint64_t(masks) : most / 2;
     return std::min(bytes, most);
 }
 

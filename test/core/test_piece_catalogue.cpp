@@ -24,6 +24,7 @@ private slots:
     void hexominoes_follow_generate_set();
     void hexiamond_letters();
     void unknown_names();
+    void loop_over_a_named_set();
 };
 
 namespace {
@@ -197,6 +198,19 @@ void TestPieceCatalogue::unknown_names()
         QVERIFY(!tazu::named_square_set(name));
     for (const char* name : { "", "Pentominoes", "pentomino", "pentominoes ", "octominoes" })
         QVERIFY2(!tazu::named_square_set(name), name);
+}
+
+// The obvious loop over a looked-up set: the set outlives it (under a sanitizer, a set that
+// died with the lookup's result is a use after free here).
+void TestPieceCatalogue::loop_over_a_named_set()
+{
+    std::string letters;
+    for (const NamedPiece<SquarePiece>& named : *tazu::named_square_set("pentominoes"))
+        letters += named.name;
+    for (const NamedPiece<TrianglePiece>& named : *tazu::named_triangle_set("hexiamonds"))
+        letters += named.alias;
+    QCOMPARE(letters, std::string("FILNPTUVWXYZIJEPSFCHVGOX"));
+    QCOMPARE(tazu::named_square_set("pentominoes"), tazu::named_square_set("pentominoes"));
 }
 
 QTEST_APPLESS_MAIN(TestPieceCatalogue)

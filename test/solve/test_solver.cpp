@@ -332,6 +332,13 @@ std::map<QString, Case> small_cases()
     cases["a bar of 65 cells and 10 dominoes in 85x1"]
         = { rectangle(85, 1), { SquarePiece(bar), domino }, {}, { 1, 10 } };
     cases["dominoes 6x5"] = { rectangle(6, 5), { domino }, {}, { 15 } };
+    // More than 64 placements start at some cells (72 at the second), so the search tries them
+    // in several rounds.
+    std::vector<SquarePiece> tetrominoes_and_pentominoes = polyominoes(4);
+    for (const SquarePiece& pentomino : polyominoes(5))
+        tetrominoes_and_pentominoes.push_back(pentomino);
+    cases["tetrominoes and pentominoes 5x5, left over"]
+        = { rectangle(5, 5), tetrominoes_and_pentominoes, {}, {}, Freedom::free, true };
 
     // Fixed pieces of as many cells, a piece as large as the board, a board away from the origin.
     cases["fixed dominoes, 2 lying and 6 standing, 4x4"]
@@ -369,7 +376,16 @@ std::vector<std::pair<QString, IndependentCount>> independent_counts()
         { "dominoes 6x5", { false, 1183 } },
         { "the 3x3 square on the 3x3 board", { false, 1 } },
         { "a monomino on the board of cell (1, 0)", { false, 1 } },
+        // Counted by the brute force alone (a minute in a sanitized Debug build): the solver's
+        // check against it runs with the fast tests, the brute force's with the slow ones.
+        { "tetrominoes and pentominoes 5x5, left over", { false, 1088 } },
+        { "tetrominoes and pentominoes 5x5, left over", { true, 136 } },
     };
+}
+
+bool slow_brute_force(const QString& name)
+{
+    return name == "tetrominoes and pentominoes 5x5, left over";
 }
 
 // The CTest test test_solver_slow (label slow) sets TAZU_SLOW_TESTS.
@@ -385,6 +401,8 @@ private slots:
     void publishedCounts();
     void againstBruteForce_data();
     void againstBruteForce();
+    void independentCounts_data();
+    void independentCounts();
     void longPieces_data();
     void longPieces();
     void impossibleBeforeSearch_data();
@@ -400,6 +418,10 @@ private slots:
     void piecesLargerThanTheBoard();
     void endNames();
     void limitsBeforePlacements();
+    void changedAfterCount();
+    void impossibilityTexts_data();
+    void impossibilityTexts();
+    void exactNodeCount();
 };
 
 void TestSolver::publishedCounts_data()
@@ -453,6 +475,8 @@ void TestSolver::againstBruteForce_data()
 void TestSolver::againstBruteForce()
 {
     QFETCH(QString, name);
+    if (slow_brute_force(name) && !slow_tests_enabled())
+        QSKIP("slow: runs in test_solver_slow, or with TAZU_SLOW_TESTS set");
     const Case c = small_cases().at(name);
     const BruteForce brute(c);
     QVERIFY2(!brute.solutions().empty(), "a case to compare needs solutions");
@@ -490,6 +514,27 @@ void TestSolver::againstBruteForce()
     QVERIFY(result.end == SearchResult::End::complete);
     QCOMPARE(qulonglong(least.size()), qulonglong(brute.classes()));
     QCOMPARE(result.solutions, qulonglong(brute.classes()));
+}
+
+void TestSolver::independentCounts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("upToSymmetry");
+    QTest::addColumn<qulonglong>("expected");
+    for (const auto& [name, independent] : independent_counts())
+        QTest::newRow(qPrintable(name + (independent.up_to_symmetry ? "" : ", raw")))
+            << name << independent.up_to_symmetry << qulonglong(independent.count);
+}
+
+void TestSolver::independentCounts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, upToSymmetry);
+    QFETCH(qulonglong, expected);
+    for (unsigned threads : { 1u, 2u }) {
+        Puzzle puzzle = small_cases().at(name).puzzle(upToSymmetry, threads);
+        QCOMPARE(qulonglong(puzzle.count()), expected);
+    }
 }
 
 // Bars of n cells fill the n x n square all across or all down: 2 solutions, 1 up to symmetry.
@@ -805,6 +850,79 @@ void TestSolver::limitsBeforePlacements()
         "tazu::SquareGridBoard::cells: 16781312 cells, more than 16777216");
     QCOMPARE(SquareGridBoard(4096, 4096, { { 5, 5 } }).cell_count(),
         SquareGridBoard::max_listed_cells - 1);
+}
+
+// A puzzle counted, changed and counted again counts as a new puzzle of its settings would.
+void TestSolver::changedAfterCount()
+{
+    const SquarePiece lying(cells_from_text("##"));
+    const SquarePiece standing(cells_from_text("#\n#"));
+    Case c { rectangle(4, 4), { lying }, {}, { 8 } };
+    Puzzle puzzle(*c.board);
+    puzzle.add(lying, 8);
+    puzzle.set_threads(1);
+    const auto expect = [&](bool up_to_symmetry) {
+        const BruteForce brute(c);
+        return std::uint64_t(up_to_symmetry ? brute.classes() : brute.solutions().size());
+    };
+    QCOMPARE(puzzle.count(), expect(true));
+    puzzle.set_up_to_symmetry(false);
+    QCOMPARE(puzzle.count(), expect(false));
+    puzzle.set_freedom(Freedom::fixed);
+    c.freedom = Freedom::fixed;
+    QCOMPARE(puzzle.count(), expect(false));
+    puzzle.set_leftover(true);
+    c.leftover = true;
+    puzzle.add(standing, 8);
+    c.squares.push_back(standing);
+    c.copies.push_back(8);
+    QCOMPARE(puzzle.count(), expect(false));
+    puzzle.set_up_to_symmetry(true);
+    QCOMPARE(puzzle.count(), expect(true));
+}
+
+void TestSolver::impossibilityTexts_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("text");
+    // The triangle of side 2 has 3 triangles pointing up and 1 down; a diamond covers one of each.
+    QTest::newRow("diamonds in the triangle of side 2")
+        << 0
+        << "the board has 3 triangles pointing up and 1 pointing down, a difference that no "
+           "choice of the pieces' orientations makes";
+    QTest::newRow("dominoes with a lone cell") << 1 << "no piece can cover cell (2, 2)";
+}
+
+void TestSolver::impossibilityTexts()
+{
+    QFETCH(int, which);
+    QFETCH(QString, text);
+    const TrianglePiece diamond = TrianglePiece::generate_set(2).front();
+    const Case cases[] = {
+        { std::make_shared<TriangleGridBoard>(TriangleGridBoard::triangle(2)), {}, { diamond },
+            { 2 } },
+        { square_board("##.\n#..\n..#"), { SquarePiece::generate_set(2).front() }, {}, { 2 } },
+    };
+    Puzzle puzzle = cases[which].puzzle();
+    QCOMPARE(QString::fromStdString(puzzle.impossibility().value_or("")), text);
+    QCOMPARE(puzzle.count(), std::uint64_t(0));
+}
+
+// Dominoes on the 3 x 2 board, filled column by column from (0, 0): there a standing domino
+// leads to a standing one at x = 1 and then at x = 2 (3 nodes), or to a lying pair at x = 1 and
+// 2 (2 more); a lying domino on (0, 0) and (1, 0) leads to the lying one below it and the
+// standing one at x = 2 (3 nodes). 8 placements in all, on any number of threads.
+void TestSolver::exactNodeCount()
+{
+    for (unsigned threads : { 1u, 2u }) {
+        const Case c { rectangle(3, 2), { SquarePiece(cells_from_text("##")) }, {}, { 3 } };
+        Puzzle raw = c.puzzle(false, threads);
+        QCOMPARE(raw.count(), std::uint64_t(3));
+        QCOMPARE(raw.last_result().nodes, std::uint64_t(8));
+        Puzzle classes = c.puzzle(true, threads);
+        QCOMPARE(classes.count(), std::uint64_t(2));
+        QCOMPARE(classes.last_result().nodes, std::uint64_t(8));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSolver)
