@@ -248,6 +248,21 @@ std::optional<std::string> area_impossibility(
     return std::nullopt;
 }
 
+// Whether some choice of the pieces' colour balances (balances[group]: what one copy of the
+// piece can cover) matches the board's; usable copies as for the areas.
+std::optional<std::string> colour_impossibility(const PuzzleInput& input,
+    const std::vector<std::set<int>>& balances, const std::vector<unsigned>& usable, std::size_t n)
+{
+    std::vector<std::vector<std::pair<int, int>>> options(balances.size());
+    for (std::size_t group = 0; group < balances.size(); ++group)
+        for (int balance : balances[group])
+            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
+    const int board_balance = balance_of(input.board);
+    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
+        return colour_message(input.grid, n, board_balance);
+    return std::nullopt;
+}
+
 // The checks that need no placements: the areas, with the pieces larger than the board left
 // out, and, where asked, the colours that each orientation of each piece can cover anywhere.
 std::optional<std::string> impossibility_before_placements(
@@ -262,24 +277,17 @@ std::optional<std::string> impossibility_before_placements(
     if (!colours)
         return std::nullopt;
     // A translation on the square grid may swap the colours; on the triangle grid it keeps them.
-    std::vector<std::vector<std::pair<int, int>>> options(input.pieces.size());
-    for (std::size_t group = 0; group < input.pieces.size(); ++group) {
-        std::set<int> balances;
+    std::vector<std::set<int>> balances(input.pieces.size());
+    for (std::size_t group = 0; group < input.pieces.size(); ++group)
         for (const Shape& shape : shapes[group]) {
             int balance = 0;
             for (const auto& [dx, dy] : shape.offsets)
                 balance += colour(Index(std::int32_t(shape.parity + dx), std::int32_t(dy)));
-            balances.insert(balance);
+            balances[group].insert(balance);
             if (input.grid == Grid::square)
-                balances.insert(-balance);
+                balances[group].insert(-balance);
         }
-        for (int balance : balances)
-            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
-    }
-    const int board_balance = balance_of(input.board);
-    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
-        return colour_message(input.grid, n, board_balance);
-    return std::nullopt;
+    return colour_impossibility(input, balances, usable, n);
 }
 
 // The checks on the placements made: pieces and cells that no placement takes, and the colours.
@@ -302,23 +310,16 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
         if (!covered[cell])
             return "no piece can cover cell " + cell_text(model.cells[cell]);
 
-    std::vector<std::vector<std::pair<int, int>>> options(groups);
-    for (std::size_t group = 0; group < groups; ++group) {
-        std::set<int> balances;
+    std::vector<std::set<int>> balances(groups);
+    for (std::size_t group = 0; group < groups; ++group)
         for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
              ++p) {
             int balance = 0;
             for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
                 balance += colour(model.cells[model.placement_cells[i]]);
-            balances.insert(balance);
+            balances[group].insert(balance);
         }
-        for (int balance : balances)
-            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
-    }
-    const int board_balance = balance_of(input.board);
-    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
-        return colour_message(input.grid, n, board_balance);
-    return std::nullopt;
+    return colour_impossibility(input, balances, usable, n);
 }
 
 void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes,
