@@ -68,11 +68,11 @@ std::pair<unsigned, unsigned> part_of(const std::string& part)
 {
     const std::size_t slash = part.find('/');
     if (slash == std::string::npos)
-        throw UsageError("--part " + part + ": expected I/K, two whole numbers (e.g. 2/8)");
+        throw UsageError("--part=" + part + ": expected I/K, two whole numbers (e.g. 2/8)");
     const auto count
-        = unsigned(whole_number(part.substr(slash + 1), 1, max_number, "--part " + part, "K"));
+        = unsigned(whole_number(part.substr(slash + 1), 1, max_number, "--part=" + part, "K"));
     const auto index
-        = unsigned(whole_number(part.substr(0, slash), 1, count, "--part " + part, "I"));
+        = unsigned(whole_number(part.substr(0, slash), 1, count, "--part=" + part, "I"));
     return { index, count };
 }
 
