@@ -419,8 +419,6 @@ private slots:
     void endNames();
     void limitsBeforePlacements();
     void changedAfterCount();
-    void impossibilityTexts_data();
-    void impossibilityTexts();
     void exactNodeCount();
 };
 
@@ -569,22 +567,30 @@ void TestSolver::longPieces()
 
 void TestSolver::impossibleBeforeSearch_data()
 {
+    // The reason's text: part of it, or where whole, all of it.
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("tetrominoes 4x5: checkerboard") << 0 << "checkerboard";
-    QTest::newRow("tetrominoes 2x10: checkerboard") << 1 << "checkerboard";
-    QTest::newRow("tetrominoes 1x20: the square fits nowhere") << 2 << "fits nowhere";
-    QTest::newRow("pentominoes on 6x11: area") << 3 << "the pieces cover 60 cells";
-    QTest::newRow("dominoes with a lone cell") << 4 << "no piece can cover cell (2, 2)";
-    QTest::newRow("diamonds in a triangle: up and down") << 5 << "pointing up";
-    QTest::newRow("left over: too few cells") << 6 << "cover only 10 cells";
-    QTest::newRow("left over: no subset of the areas") << 7 << "covers exactly 7 cells";
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("tetrominoes 4x5: checkerboard") << 0 << "checkerboard" << false;
+    QTest::newRow("tetrominoes 2x10: checkerboard") << 1 << "checkerboard" << false;
+    QTest::newRow("tetrominoes 1x20: the square fits nowhere") << 2 << "fits nowhere" << false;
+    QTest::newRow("pentominoes on 6x11: area") << 3 << "the pieces cover 60 cells" << false;
+    QTest::newRow("dominoes with a lone cell") << 4 << "no piece can cover cell (2, 2)" << true;
+    // The triangle of side 2 has 3 triangles pointing up and 1 down; a diamond covers one of each.
+    QTest::newRow("diamonds in a triangle: up and down")
+        << 5
+        << "the board has 3 triangles pointing up and 1 pointing down, a difference that no "
+           "choice of the pieces' orientations makes"
+        << true;
+    QTest::newRow("left over: too few cells") << 6 << "cover only 10 cells" << false;
+    QTest::newRow("left over: no subset of the areas") << 7 << "covers exactly 7 cells" << false;
 }
 
 void TestSolver::impossibleBeforeSearch()
 {
     QFETCH(int, which);
     QFETCH(QString, reason);
+    QFETCH(bool, whole);
     const SquarePiece domino = SquarePiece::generate_set(2).front();
     const Case cases[] = {
         { rectangle(5, 4), SquarePiece::generate_set(4), {}, {} },
@@ -600,7 +606,10 @@ void TestSolver::impossibleBeforeSearch()
     Puzzle puzzle = cases[which].puzzle();
     const std::optional<std::string> why = puzzle.impossibility();
     QVERIFY(why.has_value());
-    QVERIFY2(why->find(reason.toStdString()) != std::string::npos, why->c_str());
+    if (whole)
+        QCOMPARE(QString::fromStdString(*why), reason);
+    else
+        QVERIFY2(why->find(reason.toStdString()) != std::string::npos, why->c_str());
     QCOMPARE(puzzle.count(), std::uint64_t(0));
     QVERIFY(puzzle.last_result().end == SearchResult::End::impossible);
     QCOMPARE(puzzle.last_result().nodes, std::uint64_t(0));
@@ -879,33 +888,6 @@ void TestSolver::changedAfterCount()
     QCOMPARE(puzzle.count(), expect(false));
     puzzle.set_up_to_symmetry(true);
     QCOMPARE(puzzle.count(), expect(true));
-}
-
-void TestSolver::impossibilityTexts_data()
-{
-    QTest::addColumn<int>("which");
-    QTest::addColumn<QString>("text");
-    // The triangle of side 2 has 3 triangles pointing up and 1 down; a diamond covers one of each.
-    QTest::newRow("diamonds in the triangle of side 2")
-        << 0
-        << "the board has 3 triangles pointing up and 1 pointing down, a difference that no "
-           "choice of the pieces' orientations makes";
-    QTest::newRow("dominoes with a lone cell") << 1 << "no piece can cover cell (2, 2)";
-}
-
-void TestSolver::impossibilityTexts()
-{
-    QFETCH(int, which);
-    QFETCH(QString, text);
-    const TrianglePiece diamond = TrianglePiece::generate_set(2).front();
-    const Case cases[] = {
-        { std::make_shared<TriangleGridBoard>(TriangleGridBoard::triangle(2)), {}, { diamond },
-            { 2 } },
-        { square_board("##.\n#..\n..#"), { SquarePiece::generate_set(2).front() }, {}, { 2 } },
-    };
-    Puzzle puzzle = cases[which].puzzle();
-    QCOMPARE(QString::fromStdString(puzzle.impossibility().value_or("")), text);
-    QCOMPARE(puzzle.count(), std::uint64_t(0));
 }
 
 // Dominoes on the 3 x 2 board, filled column by column from (0, 0): there a standing domino
