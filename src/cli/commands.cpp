@@ -467,9 +467,10 @@ int run_solve(const SolveOptions& options)
     } else if (json) {
         json->finish(listing_of(result));
     } else {
+        const std::vector<std::string> names = names_of(pieces);
         std::vector<Picture> pictures;
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            Picture picture = solution_picture(grid, names_of(pieces), kept[i], board_cells);
+            Picture picture = solution_picture(grid, names, kept[i], board_cells);
             if (shown > 1)
                 picture.label = "#" + std::to_string(i + 1);
             pictures.push_back(std::move(picture));
