@@ -2,13 +2,16 @@
 
 #include "inputs.h"
 #include "interrupts.h"
+#include "listing.h"
 #include "output.h"
 #include "progress.h"
 
 #include "drawing.h"
 #include "puzzle.h"
-#include "render.h"
+#include "solution_picture.h"
 #include "squarepiece.h"
+#include "svg_document.h"
+#include "text_drawing.h"
 #include "trianglepiece.h"
 
 #include <algorithm>
@@ -176,7 +179,6 @@ void write_pieces(Output& output, Grid grid, const std::vector<NamedShape>& piec
 class SolutionLetters {
 public:
     SolutionLetters(Grid grid, const std::vector<NamedShape>& pieces)
-        : m_grid(grid)
     {
         std::vector<Region> copies;
         for (const NamedShape& piece : pieces) {
@@ -215,20 +217,19 @@ public:
     /// A line telling the letters that need it; "" when every letter says its piece.
     const std::string& legend() const { return m_legend; }
 
-    Picture picture(const Solution& solution, const IndexSet& board_cells) const
+    Picture picture(const Puzzle& puzzle, const Board& board, const Solution& solution) const
     {
-        Picture picture = solution_picture(m_grid, m_names, solution, board_cells);
-        if (!m_letters.empty())
-            for (std::size_t i = 0; i < solution.size(); ++i)
-                picture.regions[i].name
-                    = std::string(1, m_letters[solution[i].piece][solution[i].copy]);
+        Picture picture = solution_picture(puzzle, board, solution);
+        for (std::size_t i = 0; i < solution.size(); ++i)
+            picture.regions[i].name = m_letters.empty()
+                ? m_names[solution[i].piece]
+                : std::string(1, m_letters[solution[i].piece][solution[i].copy]);
         return picture;
     }
 
 private:
     static constexpr std::size_t letter_count = 62; // A-Z, a-z, 0-9
-    Grid m_grid;
-    std::vector<std::string> m_names;
+    std::vector<std::string> m_names; ///< each piece's drawn name, for letters that repeat
     std::vector<std::string> m_letters; ///< each piece's copies' letters; empty when they repeat
     std::string m_legend;
 };
@@ -251,15 +252,6 @@ std::string left_out(const std::vector<NamedShape>& pieces, const Solution& solu
         text += pieces[i].name;
     }
     return text.empty() ? "none" : text;
-}
-
-// Each piece's name, by position.
-std::vector<std::string> names_of(const std::vector<NamedShape>& pieces)
-{
-    std::vector<std::string> names;
-    for (const NamedShape& piece : pieces)
-        names.push_back(piece.name);
-    return names;
 }
 
 // How many solutions an SVG of solutions on this board shows at most.
@@ -436,7 +428,7 @@ int run_solve(const SolveOptions& options)
                     out << '\n';
                 else if (!letters.legend().empty())
                     out << letters.legend() << '\n';
-                out << text_drawing(letters.picture(solution, board_cells));
+                out << text_drawing(letters.picture(puzzle, *board, solution));
                 if (options.leftover)
                     out << "left out: " << left_out(pieces, solution) << '\n';
                 if (show_progress && terminal) // before the bar takes the line again
@@ -467,10 +459,9 @@ int run_solve(const SolveOptions& options)
     } else if (json) {
         json->finish(listing_of(result));
     } else {
-        const std::vector<std::string> names = names_of(pieces);
         std::vector<Picture> pictures;
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            Picture picture = solution_picture(grid, names, kept[i], board_cells);
+            Picture picture = solution_picture(puzzle, *board, kept[i]);
             if (shown > 1)
                 picture.label = "#" + std::to_string(i + 1);
             pictures.push_back(std::move(picture));

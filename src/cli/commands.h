@@ -2,7 +2,7 @@
 
 // The commands of the tazu program, each given its options already parsed.
 
-#include "render.h"
+#include "svg_document.h"
 
 #include <cstdint>
 #include <optional>

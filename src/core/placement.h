@@ -7,7 +7,7 @@
 
 namespace tazu {
 
-/// One piece copy on a board: the solver's solutions and render's solution pictures alike.
+/// One piece copy on a board: the solver's solutions are lists of them.
 struct Placement {
     std::size_t piece; ///< the piece's position in a list of pieces (a puzzle's: as added)
     unsigned copy; ///< which of that piece's copies, from 0

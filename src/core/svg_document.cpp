@@ -1,100 +1,28 @@
-#include "render.h"
+// SVG documents of pictures: a gallery of equal frames, each region one filled <path> that
+// outlines its cells (edges that only one of its cells has, chained into loops), so that a
+// region shows as one shape with its holes, at any scale. Numbers are written in the classic
+// locale with at most four decimals, so that the same pictures give the same bytes anywhere.
+#include "svg_document.h"
 
-#include <nlohmann/json.hpp>
+#include "picture_extent.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <iomanip>
 #include <locale>
 #include <map>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 
 namespace tazu {
 
 namespace {
 
-bool is_letter_or_digit(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-char other_case(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return char(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z')
-        return char(c - 'a' + 'A');
-    return c;
-}
-
-// The characters a region may take, best first: its own letters and digits, each in both cases,
-// then all others.
-std::string letter_candidates(const std::string& name)
-{
-    std::string candidates;
-    for (const char c : name) {
-        if (is_letter_or_digit(c)) {
-            candidates += c;
-            candidates += other_case(c);
-        }
-    }
-    candidates += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    return candidates;
-}
-
-// Where the picture lies: its smallest and largest x and y.
-struct Extent {
-    std::int64_t min_x = 0, min_y = 0, max_x = -1, max_y = -1;
-    bool empty() const { return max_x < min_x; }
-};
-
-Extent extent_of(const Picture& picture)
-{
-    Extent extent;
-    bool first = true;
-    const auto add = [&](const Index& cell) {
-        if (first) {
-            extent = { cell.x, cell.y, cell.x, cell.y };
-            first = false;
-            return;
-        }
-        extent.min_x = std::min<std::int64_t>(extent.min_x, cell.x);
-        extent.min_y = std::min<std::int64_t>(extent.min_y, cell.y);
-        extent.max_x = std::max<std::int64_t>(extent.max_x, cell.x);
-        extent.max_y = std::max<std::int64_t>(extent.max_y, cell.y);
-    };
-    for (const Region& region : picture.regions)
-        for (const Index& cell : region.cells)
-            add(cell);
-    for (const Index& cell : picture.empty_cells)
-        add(cell);
-    return extent;
-}
-
-// What each cell of the picture shows in text.
-std::map<Index, char> cell_characters(const Picture& picture)
-{
-    std::map<Index, char> characters;
-    for (const Index& cell : picture.empty_cells)
-        characters[cell] = '.';
-    const std::vector<char> letters = region_letters(picture.grid, picture.regions);
-    for (std::size_t i = 0; i < picture.regions.size(); ++i)
-        for (const Index& cell : picture.regions[i].cells)
-            characters[cell] = letters[i];
-    return characters;
-}
-
-void trim_and_end_line(std::string& line, std::string& text)
-{
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
-    text += '\n';
-}
-
-// ---- SVG geometry ----
+using detail::Extent;
+using detail::extent_of;
 
 // A corner of the grid in lattice units: on the square grid (x, y) itself; on the triangle grid
 // half a side across per x and one row down per y, so every corner has whole coordinates.
@@ -299,114 +227,7 @@ Box box_of(const Picture& picture)
         (extent.max_y + 1) * row_height };
 }
 
-// Names come from users' files: replace bytes that are not UTF-8 rather than throw.
-std::string json_text(const nlohmann::ordered_json& value)
-{
-    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-nlohmann::ordered_json cells_json(const IndexSet& cells)
-{
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Index& cell : cells)
-        list.push_back({ cell.x, cell.y });
-    return list;
-}
-
 } // namespace
-
-std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
-{
-    std::vector<char> letters(regions.size(), '\0');
-    std::set<char> taken;
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        const std::string& name = regions[i].name;
-        if (name.size() == 1 && is_letter_or_digit(name[0]) && taken.insert(name[0]).second)
-            letters[i] = name[0];
-    }
-    std::map<Index, std::size_t> owner; // built only once the characters run out
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        if (letters[i] != '\0')
-            continue;
-        const std::string candidates = letter_candidates(regions[i].name);
-        for (const char c : candidates) {
-            if (taken.insert(c).second) {
-                letters[i] = c;
-                break;
-            }
-        }
-        if (letters[i] != '\0')
-            continue;
-        if (owner.empty())
-            for (std::size_t r = 0; r < regions.size(); ++r)
-                for (const Index& cell : regions[r].cells)
-                    owner.emplace(cell, r);
-        std::set<char> beside;
-        for (const Index& cell : regions[i].cells) {
-            for_each_edge_neighbor(grid, cell, [&](const Index& neighbor) {
-                const auto found = owner.find(neighbor);
-                if (found != owner.end() && found->second != i)
-                    beside.insert(letters[found->second]);
-            });
-        }
-        letters[i] = candidates.back();
-        for (const char c : candidates) {
-            if (beside.count(c) == 0) {
-                letters[i] = c;
-                break;
-            }
-        }
-    }
-    return letters;
-}
-
-std::string text_drawing(const Picture& picture)
-{
-    const Extent extent = extent_of(picture);
-    if (extent.empty())
-        return {};
-    const std::map<Index, char> characters = cell_characters(picture);
-    const auto at = [&](std::int64_t x, std::int64_t y) {
-        const auto found
-            = characters.find(Index(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)));
-        return found == characters.end() ? '\0' : found->second;
-    };
-    std::string text;
-    for (std::int64_t y = extent.min_y; y <= extent.max_y; ++y) {
-        std::string line;
-        if (picture.grid == Grid::square) {
-            for (std::int64_t x = extent.min_x; x <= extent.max_x; ++x) {
-                const char c = at(x, y);
-                line += c == '\0' ? ' ' : c;
-            }
-        } else {
-            for (std::int64_t x = extent.min_x; x <= extent.max_x + 1; ++x) {
-                // The edge between triangles x - 1 and x: the left side of triangle x.
-                const bool up = ((x ^ y) & 1) == 0;
-                line += at(x - 1, y) != '\0' || at(x, y) != '\0' ? (up ? '/' : '\\') : ' ';
-                if (x <= extent.max_x) {
-                    const char c = at(x, y);
-                    line += c == '\0' ? ' ' : c;
-                }
-            }
-        }
-        trim_and_end_line(line, text);
-    }
-    return text;
-}
-
-std::string text_drawing(const std::vector<Picture>& pictures)
-{
-    std::string text;
-    for (const Picture& picture : pictures) {
-        if (!text.empty())
-            text += '\n';
-        if (!picture.label.empty())
-            text += picture.label + '\n';
-        text += text_drawing(picture);
-    }
-    return text;
-}
 
 std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& style)
 {
@@ -501,88 +322,6 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
             << "</text>\n";
     out << "</svg>\n";
     return out.str();
-}
-
-Picture solution_picture(Grid grid, const std::vector<std::string>& piece_names,
-    const std::vector<Placement>& placements, const IndexSet& board_cells)
-{
-    Picture picture;
-    picture.grid = grid;
-    picture.empty_cells = board_cells;
-    for (const Placement& placed : placements) {
-        if (placed.piece >= piece_names.size())
-            throw std::out_of_range("tazu::solution_picture: a placement of piece "
-                + std::to_string(placed.piece) + " among " + std::to_string(piece_names.size())
-                + " named pieces");
-        picture.regions.push_back({ piece_names[placed.piece], placed.cells });
-        for (const Index& cell : placed.cells)
-            picture.empty_cells.erase(cell);
-    }
-    return picture;
-}
-
-std::string json_document(const Listing& listing)
-{
-    std::ostringstream out;
-    JsonListingWriter writer(out, listing);
-    for (const std::vector<Placement>& solution : listing.solutions)
-        writer.add_solution(solution);
-    writer.finish(listing);
-    return out.str();
-}
-
-JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
-    : m_out(out)
-{
-    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < start.pieces.size(); ++i) {
-        nlohmann::ordered_json piece;
-        piece["name"] = start.pieces[i].name;
-        piece["cells"] = cells_json(start.pieces[i].cells);
-        if (i < start.copies.size())
-            piece["copies"] = start.copies[i];
-        pieces.push_back(std::move(piece));
-        m_piece_names.push_back(start.pieces[i].name);
-    }
-    m_out << "{\"grid\":" << json_text(start.grid == Grid::square ? "square" : "triangle")
-          << ",\"pieces\":" << json_text(pieces);
-    if (start.board)
-        m_out << ",\"board\":" << json_text(cells_json(*start.board));
-}
-
-void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
-{
-    nlohmann::ordered_json placements = nlohmann::ordered_json::array();
-    for (const Placement& placed : solution) {
-        if (placed.piece >= m_piece_names.size())
-            throw std::out_of_range("tazu::JsonListingWriter: a placement of piece "
-                + std::to_string(placed.piece) + " among " + std::to_string(m_piece_names.size())
-                + " pieces");
-        nlohmann::ordered_json placement;
-        placement["piece"] = placed.piece;
-        placement["name"] = m_piece_names[placed.piece];
-        placement["copy"] = placed.copy;
-        placement["cells"] = cells_json(placed.cells);
-        placements.push_back(std::move(placement));
-    }
-    // "solutions" appears with the first one, so that a listing without any has none.
-    m_out << (m_solutions ? "," : ",\"solutions\":[") << json_text(placements);
-    m_solutions = true;
-}
-
-void JsonListingWriter::finish(const Listing& end)
-{
-    if (m_solutions)
-        m_out << ']';
-    if (end.count)
-        m_out << ",\"count\":" << *end.count;
-    if (end.up_to_symmetry)
-        m_out << ",\"up_to_symmetry\":" << (*end.up_to_symmetry ? "true" : "false");
-    if (!end.end.empty())
-        m_out << ",\"end\":" << json_text(end.end);
-    if (!end.impossibility.empty())
-        m_out << ",\"impossibility\":" << json_text(end.impossibility);
-    m_out << "}\n";
 }
 
 } // namespace tazu

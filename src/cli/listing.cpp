@@ -1,0 +1,97 @@
+// The JSON listing: pieces, board, solutions and counts as one JSON object, written with
+// nlohmann-json. A search's solutions are written as they come (JsonListingWriter), so that a
+// listing of millions of them needs no memory for them; json_document is the same text at once.
+#include "listing.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace tazu::cli {
+
+namespace {
+
+// Names come from users' files: replace bytes that are not UTF-8 rather than throw.
+std::string json_text(const nlohmann::ordered_json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json cells_json(const IndexSet& cells)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Index& cell : cells)
+        list.push_back({ cell.x, cell.y });
+    return list;
+}
+
+} // namespace
+
+std::string json_document(const Listing& listing)
+{
+    std::ostringstream out;
+    JsonListingWriter writer(out, listing);
+    for (const std::vector<Placement>& solution : listing.solutions)
+        writer.add_solution(solution);
+    writer.finish(listing);
+    return out.str();
+}
+
+JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
+    : m_out(out)
+{
+    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < start.pieces.size(); ++i) {
+        nlohmann::ordered_json piece;
+        piece["name"] = start.pieces[i].name;
+        piece["cells"] = cells_json(start.pieces[i].cells);
+        if (i < start.copies.size())
+            piece["copies"] = start.copies[i];
+        pieces.push_back(std::move(piece));
+        m_piece_names.push_back(start.pieces[i].name);
+    }
+    m_out << "{\"grid\":" << json_text(start.grid == Grid::square ? "square" : "triangle")
+          << ",\"pieces\":" << json_text(pieces);
+    if (start.board)
+        m_out << ",\"board\":" << json_text(cells_json(*start.board));
+}
+
+void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
+{
+    nlohmann::ordered_json placements = nlohmann::ordered_json::array();
+    for (const Placement& placed : solution) {
+        if (placed.piece >= m_piece_names.size())
+            throw std::out_of_range("tazu::JsonListingWriter: a placement of piece "
+                + std::to_string(placed.piece) + " among " + std::to_string(m_piece_names.size())
+                + " pieces");
+        nlohmann::ordered_json placement;
+        placement["piece"] = placed.piece;
+        placement["name"] = m_piece_names[placed.piece];
+        placement["copy"] = placed.copy;
+        placement["cells"] = cells_json(placed.cells);
+        placements.push_back(std::move(placement));
+    }
+    // "solutions" appears with the first one, so that a listing without any has none.
+    m_out << (m_solutions ? "," : ",\"solutions\":[") << json_text(placements);
+    m_solutions = true;
+}
+
+void JsonListingWriter::finish(const Listing& end)
+{
+    if (m_solutions)
+        m_out << ']';
+    if (end.count)
+        m_out << ",\"count\":" << *end.count;
+    if (end.up_to_symmetry)
+        m_out << ",\"up_to_symmetry\":" << (*end.up_to_symmetry ? "true" : "false");
+    if (!end.end.empty())
+        m_out << ",\"end\":" << json_text(end.end);
+    if (!end.impossibility.empty())
+        m_out << ",\"impossibility\":" << json_text(end.impossibility);
+    m_out << "}\n";
+}
+
+} // namespace tazu::cli

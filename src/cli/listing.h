@@ -1,0 +1,56 @@
+#pragma once
+
+// The JSON listing that the commands write with --format json.
+
+#include "picture.h"
+#include "placement.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tazu::cli {
+
+/// What json_document tells; the members left empty are left out of the document.
+struct Listing {
+    Grid grid = Grid::square;
+    std::vector<Region> pieces; ///< each piece's name and cells
+    std::vector<unsigned> copies; ///< copies of each piece; empty when not told
+    std::optional<IndexSet> board;
+    std::vector<std::vector<Placement>> solutions;
+    std::optional<std::uint64_t> count; ///< how many solutions (or pieces) were counted
+    std::optional<bool> up_to_symmetry; ///< whether the count is up to the board's symmetries
+    std::string end; ///< how a search ended: "complete", "limit", ...
+    std::string impossibility; ///< why there is no solution, when that is known
+};
+
+/// The listing as a JSON object (one line, then '\n'):
+/// {"grid": "square"|"triangle", "pieces": [{"name": ..., "cells": [[x, y], ...], "copies": n}],
+///  "board": [[x, y], ...], "solutions": [[{"piece": i, "name": ..., "copy": c, "cells": [...]},
+///  ...], ...], "count": n, "up_to_symmetry": b, "end": ..., "impossibility": ...}.
+/// Throws std::out_of_range for a placement whose piece is not in pieces.
+std::string json_document(const Listing& listing);
+
+/// Writes json_document's text as a search goes, so that its solutions need not be kept: the
+/// start (grid, pieces, board) at once, each solution as it comes, the rest (count, end, ...)
+/// at the end. The stream must outlive the writer.
+class JsonListingWriter {
+public:
+    /// Writes the start of the listing's document: its grid, pieces and board.
+    JsonListingWriter(std::ostream& out, const Listing& start);
+    /// Writes one solution. Throws std::out_of_range for a placement whose piece is not among
+    /// the pieces.
+    void add_solution(const std::vector<Placement>& solution);
+    /// Writes the listing's count, up_to_symmetry, end and impossibility and ends the document.
+    /// Nothing may be written after it.
+    void finish(const Listing& end);
+
+private:
+    std::ostream& m_out;
+    std::vector<std::string> m_piece_names;
+    bool m_solutions = false; ///< whether a solution has been written
+};
+
+} // namespace tazu::cli

@@ -1,0 +1,165 @@
+// Text drawings of pictures: each cell a character, its region's letter, so that a terminal or a
+// plain text file shows pieces, boards and solutions. region_letters gives each region its
+// character, preferring the region's own name so that the drawing reads without a legend; the
+// triangle grid interleaves the triangles with their slanted edges, which tell up from down.
+#include "text_drawing.h"
+
+#include "picture_extent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+
+namespace tazu {
+
+namespace {
+
+using detail::Extent;
+using detail::extent_of;
+
+bool is_letter_or_digit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+char other_case(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return char(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z')
+        return char(c - 'a' + 'A');
+    return c;
+}
+
+// The characters a region may take, best first: its own letters and digits, each in both cases,
+// then all others.
+std::string letter_candidates(const std::string& name)
+{
+    std::string candidates;
+    for (const char c : name) {
+        if (is_letter_or_digit(c)) {
+            candidates += c;
+            candidates += other_case(c);
+        }
+    }
+    candidates += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    return candidates;
+}
+
+// What each cell of the picture shows in text.
+std::map<Index, char> cell_characters(const Picture& picture)
+{
+    std::map<Index, char> characters;
+    for (const Index& cell : picture.empty_cells)
+        characters[cell] = '.';
+    const std::vector<char> letters = region_letters(picture.grid, picture.regions);
+    for (std::size_t i = 0; i < picture.regions.size(); ++i)
+        for (const Index& cell : picture.regions[i].cells)
+            characters[cell] = letters[i];
+    return characters;
+}
+
+void trim_and_end_line(std::string& line, std::string& text)
+{
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+}
+
+} // namespace
+
+std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
+{
+    std::vector<char> letters(regions.size(), '\0');
+    std::set<char> taken;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const std::string& name = regions[i].name;
+        if (name.size() == 1 && is_letter_or_digit(name[0]) && taken.insert(name[0]).second)
+            letters[i] = name[0];
+    }
+    std::map<Index, std::size_t> owner; // built only once the characters run out
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (letters[i] != '\0')
+            continue;
+        const std::string candidates = letter_candidates(regions[i].name);
+        for (const char c : candidates) {
+            if (taken.insert(c).second) {
+                letters[i] = c;
+                break;
+            }
+        }
+        if (letters[i] != '\0')
+            continue;
+        if (owner.empty())
+            for (std::size_t r = 0; r < regions.size(); ++r)
+                for (const Index& cell : regions[r].cells)
+                    owner.emplace(cell, r);
+        std::set<char> beside;
+        for (const Index& cell : regions[i].cells) {
+            for_each_edge_neighbor(grid, cell, [&](const Index& neighbor) {
+                const auto found = owner.find(neighbor);
+                if (found != owner.end() && found->second != i)
+                    beside.insert(letters[found->second]);
+            });
+        }
+        letters[i] = candidates.back();
+        for (const char c : candidates) {
+            if (beside.count(c) == 0) {
+                letters[i] = c;
+                break;
+            }
+        }
+    }
+    return letters;
+}
+
+std::string text_drawing(const Picture& picture)
+{
+    const Extent extent = extent_of(picture);
+    if (extent.empty())
+        return {};
+    const std::map<Index, char> characters = cell_characters(picture);
+    const auto at = [&](std::int64_t x, std::int64_t y) {
+        const auto found
+            = characters.find(Index(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)));
+        return found == characters.end() ? '\0' : found->second;
+    };
+    std::string text;
+    for (std::int64_t y = extent.min_y; y <= extent.max_y; ++y) {
+        std::string line;
+        if (picture.grid == Grid::square) {
+            for (std::int64_t x = extent.min_x; x <= extent.max_x; ++x) {
+                const char c = at(x, y);
+                line += c == '\0' ? ' ' : c;
+            }
+        } else {
+            for (std::int64_t x = extent.min_x; x <= extent.max_x + 1; ++x) {
+                // The edge between triangles x - 1 and x: the left side of triangle x.
+                const bool up = ((x ^ y) & 1) == 0;
+                line += at(x - 1, y) != '\0' || at(x, y) != '\0' ? (up ? '/' : '\\') : ' ';
+                if (x <= extent.max_x) {
+                    const char c = at(x, y);
+                    line += c == '\0' ? ' ' : c;
+                }
+            }
+        }
+        trim_and_end_line(line, text);
+    }
+    return text;
+}
+
+std::string text_drawing(const std::vector<Picture>& pictures)
+{
+    std::string text;
+    for (const Picture& picture : pictures) {
+        if (!text.empty())
+            text += '\n';
+        if (!picture.label.empty())
+            text += picture.label + '\n';
+        text += text_drawing(picture);
+    }
+    return text;
+}
+
+} // namespace tazu
