@@ -6,6 +6,7 @@
 #include "progress.h"
 
 #include "drawing.h"
+#include "error.h"
 #include "puzzle.h"
 #include "render.h"
 #include "squarepiece.h"

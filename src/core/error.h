@@ -8,14 +8,15 @@
 
 namespace tazu {
 
-/// What every exception that the library throws for a mistake in its input has in common, next
+/// What every exception that the libraries throw for a mistake in their input has in common, next
 /// to its standard type: the function that refused, and what it refused, kept apart, so that a
 /// program can tell its user the problem in its own words without parsing what().
 ///
 /// what() is where() + ": " + problem(), e.g. "tazu::SquarePiece: a piece needs at least one
 /// square": where() is "tazu::SquarePiece", problem() "a piece needs at least one square".
 /// Catch it as `const tazu::Error&`, or as the standard type (std::invalid_argument,
-/// std::length_error, std::out_of_range) that BasicError below adds.
+/// std::length_error, std::out_of_range) that BasicError below adds. (Header-only Matrix
+/// throws a plain std::out_of_range.)
 class TAZUCORE_EXPORT Error {
 public:
     virtual ~Error();
