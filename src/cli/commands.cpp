@@ -7,6 +7,7 @@
 #include "progress.h"
 
 #include "drawing.h"
+#include "error.h"
 #include "puzzle.h"
 #include "solution_picture.h"
 #include "squarepiece.h"
@@ -15,7 +16,6 @@
 #include "trianglepiece.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -27,43 +27,38 @@ namespace {
 
 enum class Format { text, svg, json, file };
 
-// The value that text names among an option's choices; a usage error names them all.
-template <typename Value>
-Value choice_of(const char* option, const std::string& text,
-    std::initializer_list<std::pair<const char*, Value>> choices)
+// The value that text names among an option's choices (named: the value of a name, if any); a
+// usage error names them all.
+template <typename Named>
+auto choice_of(
+    const char* option, const std::string& text, const std::vector<std::string>& names, Named named)
 {
-    std::string expected;
-    std::size_t index = 0;
-    for (const auto& [name, value] : choices) {
-        if (text == name)
-            return value;
-        expected += (index == 0 ? "" : index + 1 == choices.size() ? " or " : ", ");
-        expected += name;
-        ++index;
-    }
-    throw UsageError(std::string(option) + " " + text + ": expected " + expected);
+    if (const auto value = named(text))
+        return *value;
+    throw UsageError(std::string(option) + " " + text + ": expected " + alternatives(names));
 }
 
 Format format_of(const std::string& format)
 {
-    return choice_of<Format>("--format", format,
-        { { "text", Format::text }, { "svg", Format::svg }, { "json", Format::json },
-            { "file", Format::file } });
+    // In the order of the enum.
+    const std::vector<std::string> names = { "text", "svg", "json", "file" };
+    return choice_of("--format", format, names, [&](const std::string& text) {
+        const auto found = std::find(names.begin(), names.end(), text);
+        return found == names.end() ? std::nullopt
+                                    : std::optional<Format>(Format(found - names.begin()));
+    });
 }
 
 std::optional<Grid> grid_of(const std::string& grid)
 {
     if (grid.empty())
         return std::nullopt;
-    return choice_of<Grid>(
-        "--grid", grid, { { "square", Grid::square }, { "triangle", Grid::triangle } });
+    return choice_of("--grid", grid, grid_names(), grid_named);
 }
 
 Freedom freedom_of(const std::string& kind)
 {
-    return choice_of<Freedom>("--kind", kind,
-        { { "free", Freedom::free }, { "one-sided", Freedom::one_sided },
-            { "fixed", Freedom::fixed } });
+    return choice_of("--kind", kind, freedom_names(), freedom_named);
 }
 
 // The I and K of --part I/K, checked: 1 <= I <= K <= max_number.
@@ -288,8 +283,8 @@ int run_pieces(const PiecesOptions& options)
     } else {
         write_pieces(output, grid, pieces, format,
             svg_style(options.common,
-                plural(pieces.size(), freedom_name(freedom) + " piece") + " of "
-                    + plural(options.size, "cell") + " on the " + grid_name(grid) + " grid"));
+                plural(pieces.size(), to_string(freedom) + " piece") + " of "
+                    + plural(options.size, "cell") + " on the " + to_string(grid) + " grid"));
     }
     output.commit();
     return 0;
@@ -337,8 +332,8 @@ int run_solve(const SolveOptions& options)
                 puzzle.add(SquarePiece(piece.cells), piece.copies, piece.name);
             else
                 puzzle.add(TrianglePiece(piece.cells), piece.copies, piece.name);
-        } catch (const std::invalid_argument& error) {
-            throw UsageError("piece '" + piece.name + "': " + error.what());
+        } catch (const Error& error) {
+            throw UsageError("piece '" + piece.name + "': " + error.problem());
         }
     }
     puzzle.set_freedom(freedom)

@@ -8,6 +8,7 @@
 #include "trianglepiece.h"
 
 #include "drawing.h"
+#include "error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,7 +183,7 @@ void add_drawing_row(IndexSet& cells, std::string_view line, std::int32_t y,
         row = cells_from_text(line);
     } catch (const DrawingError& error) {
         throw UsageError(at_line(path, number) + ", column " + std::to_string(error.column()) + ": "
-            + error.problem());
+            + error.fault());
     }
     for (const Index& cell : row)
         cells.emplace(cell.x, y);
@@ -226,9 +227,9 @@ std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
             throw UsageError(at_line(path, first_line) + ": piece '" + name + "' has no cells");
         try {
             pieces.push_back({ name, normalized_piece(grid, cells), 1 });
-        } catch (const std::invalid_argument& error) {
+        } catch (const Error& error) {
             throw UsageError(at_line(path, first_line) + ": piece '" + name + "' is not a "
-                + grid_name(grid) + "-grid piece: " + error.what());
+                + to_string(grid) + "-grid piece: " + error.problem());
         }
         in_piece = false;
         name.clear();
@@ -280,7 +281,7 @@ std::optional<unsigned> polyform_size(const std::string& set, const std::string&
         return std::nullopt;
     return unsigned(
         whole_number(set.substr(prefix.size()), 1, largest_piece_size(grid, Freedom::free),
-            "'" + set + "'", "the size of free " + grid_name(grid) + "-grid pieces"));
+            "'" + set + "'", "the size of free " + to_string(grid) + "-grid pieces"));
 }
 
 std::string known_sets()
@@ -357,19 +358,12 @@ std::string read_text_file(const std::string& path)
     return text;
 }
 
-std::string grid_name(Grid grid) { return grid == Grid::square ? "square" : "triangle"; }
-
-std::string freedom_name(Freedom freedom)
+std::string alternatives(const std::vector<std::string>& names)
 {
-    switch (freedom) {
-    case Freedom::free:
-        return "free";
-    case Freedom::one_sided:
-        return "one-sided";
-    case Freedom::fixed:
-        break;
-    }
-    return "fixed";
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
 }
 
 std::optional<Grid> grid_of_set(const std::string& argument)
@@ -393,13 +387,13 @@ Grid decide_grid(const std::optional<Grid>& requested,
     const std::vector<std::pair<std::string, std::optional<Grid>>>& sources)
 {
     std::optional<Grid> grid = requested;
-    std::string fixed_by = "--grid " + (requested ? grid_name(*requested) : std::string());
+    std::string fixed_by = "--grid " + (requested ? to_string(*requested) : std::string());
     for (const auto& [source, fixed] : sources) {
         if (!fixed)
             continue;
         if (grid && *grid != *fixed)
-            throw UsageError(source + " lies on the " + grid_name(*fixed) + " grid, but " + fixed_by
-                + " is on the " + grid_name(*grid) + " grid");
+            throw UsageError(source + " lies on the " + to_string(*fixed) + " grid, but " + fixed_by
+                + " is on the " + to_string(*grid) + " grid");
         if (!grid) {
             grid = fixed;
             fixed_by = source;
@@ -449,8 +443,8 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
     }
     const std::optional<Grid> fixed = grid_of_set(argument);
     if (fixed && *fixed != grid)
-        throw UsageError("'" + argument + "' holds " + grid_name(*fixed)
-            + "-grid pieces, but the puzzle is on the " + grid_name(grid) + " grid");
+        throw UsageError("'" + argument + "' holds " + to_string(*fixed)
+            + "-grid pieces, but the puzzle is on the " + to_string(grid) + " grid");
     for (NamedShape& shape : shapes)
         shape.copies *= copies;
     return shapes;
@@ -485,7 +479,7 @@ std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
 {
     const std::string text = std::to_string(size);
     whole_number(text, 1, largest_piece_size(grid, freedom), "SIZE " + text,
-        "the size of " + freedom_name(freedom) + " " + grid_name(grid) + "-grid pieces");
+        "the size of " + to_string(freedom) + " " + to_string(grid) + "-grid pieces");
     std::vector<IndexSet> shapes;
     if (grid == Grid::square) {
         for (const SquarePiece& piece : SquarePiece::generate_set(size, freedom))
@@ -544,10 +538,8 @@ std::unique_ptr<Board> named_board(const std::string& name)
         const auto [width, height] = dimensions(name);
         check_size(std::uint64_t(width) * height);
         return std::make_unique<SquareGridBoard>(width, height);
-    } catch (const std::length_error& error) {
-        throw UsageError("board '" + name + "': " + error.what());
-    } catch (const std::invalid_argument& error) {
-        throw UsageError("board '" + name + "': " + error.what());
+    } catch (const Error& error) {
+        throw UsageError("board '" + name + "': " + error.problem());
     }
 }
 

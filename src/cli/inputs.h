@@ -56,10 +56,8 @@ struct NamedShape {
     const std::string& drawn_name() const { return alias.empty() ? name : alias; }
 };
 
-/// "square" or "triangle".
-std::string grid_name(Grid grid);
-/// "free", "one-sided" or "fixed".
-std::string freedom_name(Freedom freedom);
+/// The names as a sentence lists choices: "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<std::string>& names);
 
 /// The grid a SET argument fixes by its syntax alone (a named set, SET:NAME, polyominoes:N,
 /// polyiamonds:N), without reading files; none for @FILE. Throws UsageError for an unknown set.

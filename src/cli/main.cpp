@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "inputs.h"
 
+#include "error.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -14,19 +16,14 @@
 #include <iostream>
 #include <limits>
 #include <new>
-#include <regex>
 #include <string>
 
 namespace {
 
 constexpr int usage_status = 2;
 
-int fail(const std::string& message)
+int fail(std::string line)
 {
-    // The library's messages name its functions ("tazu::SquarePiece: "), which tell a user of
-    // the command nothing.
-    std::string line
-        = std::regex_replace(message, std::regex(R"(tazu::[A-Za-z_:]+(\([^)]*\))?: )"), "");
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';
@@ -42,7 +39,9 @@ void add_common(CLI::App& command, tazu::cli::CommonOptions& common)
 {
     command
         .add_option("--grid", common.grid,
-            "square or triangle; needed only where nothing else fixes the grid (default square)")
+            tazu::cli::alternatives(tazu::grid_names())
+                + "; needed only where nothing else fixes the grid (default "
+                + to_string(tazu::Grid::square) + ")")
         ->type_name("GRID");
     command.add_option("--format", common.format, format_help)->type_name("FORMAT");
     command
@@ -110,28 +109,36 @@ std::string files_help()
 const char* const largest_pieces_cost
     = ": the largest take from 19 s and 1.7 GB (square, 14) to 8.5 min and 4.2 GB (triangle, 18)";
 
-const char* const exit_status_help = "Exit status: 0 done; 2 a mistake in the input; 130 (SIGINT) or 143 (SIGTERM) "
-               "interrupted: the count so far, partial, on standard error, the -o file as it "
-               "was.";
+const char* const exit_status_help
+    = "Exit status: 0 done; 2 a mistake in the input; 130 (SIGINT) or 143 (SIGTERM) "
+      "interrupted: the count so far, partial, on standard error, the -o file as it "
+      "was.";
 
 std::string limits_help()
 {
     using tazu::Freedom;
     using tazu::Grid;
-    using tazu::cli::largest_piece_size;
+    // "SIZE (KIND SIZE, ...)": the largest free size, then each other kind's that is smaller.
+    const auto largest_sizes = [](Grid grid) {
+        const unsigned largest = tazu::cli::largest_piece_size(grid, Freedom::free);
+        std::string smaller;
+        for (const Freedom freedom : { Freedom::one_sided, Freedom::fixed }) {
+            const unsigned size = tazu::cli::largest_piece_size(grid, freedom);
+            if (size < largest)
+                smaller += (smaller.empty() ? "" : ", ") + to_string(freedom) + " "
+                    + std::to_string(size);
+        }
+        return std::to_string(largest) + (smaller.empty() ? "" : " (" + smaller + ")") + " on the "
+            + to_string(grid) + " grid";
+    };
     return "Limits: boards of " + with_commas(tazu::cli::max_board_cells) + " cells and sides of "
         + with_commas(tazu::cli::max_number) + "; " + with_commas(tazu::cli::max_copies)
         + " copies of a piece; --part K up to " + with_commas(tazu::cli::max_number)
         + "; --threads up to " + std::to_string(tazu::cli::max_threads) + "; files of "
         + std::to_string(tazu::cli::max_file_bytes >> 20) + " MiB and "
         + with_commas(tazu::cli::max_board_cells) + " pieces; pieces SIZE up to "
-        + std::to_string(largest_piece_size(Grid::square, Freedom::free)) + " (fixed "
-        + std::to_string(largest_piece_size(Grid::square, Freedom::fixed))
-        + ") on the square grid, "
-        + std::to_string(largest_piece_size(Grid::triangle, Freedom::free)) + " (one-sided "
-        + std::to_string(largest_piece_size(Grid::triangle, Freedom::one_sided)) + ", fixed "
-        + std::to_string(largest_piece_size(Grid::triangle, Freedom::fixed))
-        + ") on the triangle grid" + largest_pieces_cost + ".";
+        + largest_sizes(Grid::square) + ", " + largest_sizes(Grid::triangle) + largest_pieces_cost
+        + ".";
 }
 
 int run(int argc, char** argv)
@@ -148,7 +155,9 @@ int run(int argc, char** argv)
     add_number(*pieces_command, "SIZE", pieces.size, 1,
         tazu::cli::largest_piece_size(tazu::Grid::triangle, tazu::Freedom::free), "cells per piece")
         ->required();
-    pieces_command->add_option("--kind", pieces.kind, "free (default), one-sided or fixed")
+    std::vector<std::string> kinds = tazu::freedom_names();
+    kinds.front() += " (default)";
+    pieces_command->add_option("--kind", pieces.kind, tazu::cli::alternatives(kinds))
         ->type_name("KIND");
     pieces_command->add_flag("--count", pieces.count, "print only how many pieces there are");
     add_common(*pieces_command, pieces.common);
@@ -168,7 +177,9 @@ int run(int argc, char** argv)
     board->excludes(board_file);
     solve_command
         ->add_option("--kind", solve.kind,
-            "how pieces may lie: free (turned and mirrored, default), one-sided (turned) or fixed")
+            "how pieces may lie: " + to_string(tazu::Freedom::free)
+                + " (turned and mirrored, default), " + to_string(tazu::Freedom::one_sided)
+                + " (turned) or " + to_string(tazu::Freedom::fixed))
         ->type_name("KIND");
     solve_command->add_flag(
         "--leftover", solve.leftover, "pieces may be left over (the board is still covered)");
@@ -241,6 +252,9 @@ int main(int argc, char** argv)
 {
     try {
         return run(argc, argv);
+    } catch (const tazu::Error& error) {
+        // Where in the library it arose tells a user of the command nothing.
+        return fail(error.problem());
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
     } catch (const std::exception& error) {

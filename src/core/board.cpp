@@ -1,9 +1,10 @@
 #include "board.h"
 
+#include "error.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <stdexcept> // std::out_of_range
 #include <string>
 
 namespace tazu {
@@ -31,6 +32,7 @@ bool fits_index(std::int64_t value)
         && value <= std::numeric_limits<std::int32_t>::max();
 }
 
+// A move past the range of Index, so not written as one.
 std::string text_of(Vector v)
 {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
@@ -71,9 +73,10 @@ std::vector<BoardSymmetry> Board::symmetries() const
         const Vector moved = vector_of(cell) - shift;
         if (moved.x < -max_extent || moved.x > max_extent || moved.y < -max_extent
             || moved.y > max_extent)
-            throw std::out_of_range("tazu::Board::symmetries: cells " + text_of(vector_of(first))
-                + " and " + text_of(vector_of(cell)) + " lie too far apart (more than "
-                + std::to_string(max_extent) + " along x or y)");
+            throw OutOfRange("tazu::Board::symmetries",
+                "cells " + to_string(first) + " and " + to_string(cell)
+                    + " lie too far apart (more than " + std::to_string(max_extent)
+                    + " along x or y)");
         near.emplace_back(std::int32_t(moved.x), std::int32_t(moved.y));
     }
 
@@ -96,8 +99,9 @@ std::vector<BoardSymmetry> Board::symmetries() const
         // For the board where it lies: cell = near + shift maps to image(near) + turned shift.
         const Vector offset = move + shift - turned_translation(board_grid, symmetry, shift);
         if (!fits_index(offset.x) || !fits_index(offset.y))
-            throw std::out_of_range("tazu::Board::symmetries: symmetry " + std::to_string(symmetry)
-                + " needs the move " + text_of(offset) + ", out of the range of Index");
+            throw OutOfRange("tazu::Board::symmetries",
+                "symmetry " + std::to_string(symmetry) + " needs the move " + text_of(offset)
+                    + ", out of the range of Index");
         result.push_back({ symmetry, Index(std::int32_t(offset.x), std::int32_t(offset.y)) });
     }
     return result;

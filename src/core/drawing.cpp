@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <stdexcept> // std::invalid_argument, std::length_error
 
 namespace tazu {
 
@@ -27,19 +26,14 @@ std::string quoted(char c)
     return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 0xf];
 }
 
-std::string text_of(const Index& cell)
-{
-    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ", "
-        + std::to_string(cell.z) + ")";
-}
-
 // Calls found(cell, character) for each cell of the drawing, in reading order.
 template <typename Found>
 void read_drawing(const char* function, std::string_view text, Found found)
 {
     if (text.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error(std::string("tazu::") + function + ": a text of "
-            + std::to_string(text.size()) + " characters is too long for cell coordinates");
+        throw LengthError(std::string("tazu::") + function,
+            "a text of " + std::to_string(text.size())
+                + " characters is too long for cell coordinates");
     std::int32_t x = 0;
     std::int32_t y = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -73,8 +67,8 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
     for (const auto& entry : cells) {
         const Index& cell = label.cell_of(entry);
         if (cell.z != 0)
-            throw std::invalid_argument(std::string("tazu::") + function + ": cell " + text_of(cell)
-                + " has a z other than 0, which a drawing cannot show");
+            throw InvalidArgument(std::string("tazu::") + function,
+                "cell " + to_string(cell) + " has a z other than 0, which a drawing cannot show");
         min_x = std::min<std::int64_t>(min_x, cell.x);
         min_y = std::min<std::int64_t>(min_y, cell.y);
         max_x = std::max<std::int64_t>(max_x, cell.x);
@@ -85,9 +79,9 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
     const std::uint64_t line_length = std::uint64_t(max_x - first_x) + 2; // with its "\n"
     const std::uint64_t rows = std::uint64_t(max_y - min_y) + 1;
     if (rows > std::string().max_size() / line_length)
-        throw std::length_error(std::string("tazu::") + function + ": a drawing of "
-            + std::to_string(rows) + " rows of " + std::to_string(line_length - 1)
-            + " characters does not fit in a string");
+        throw LengthError(std::string("tazu::") + function,
+            "a drawing of " + std::to_string(rows) + " rows of " + std::to_string(line_length - 1)
+                + " characters does not fit in a string");
 
     std::string text(std::size_t(rows * line_length), '.');
     for (std::uint64_t row = 0; row < rows; ++row)
@@ -96,8 +90,9 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
         const Index& cell = label.cell_of(entry);
         const char c = label.character_of(entry);
         if (!is_cell_character(c))
-            throw std::invalid_argument(std::string("tazu::") + function + ": cell " + text_of(cell)
-                + " is labelled " + quoted(c) + ", not '#', a letter or a digit");
+            throw InvalidArgument(std::string("tazu::") + function,
+                "cell " + to_string(cell) + " is labelled " + quoted(c)
+                    + ", not '#', a letter or a digit");
         text[std::size_t(
             std::uint64_t(cell.y - min_y) * line_length + std::uint64_t(cell.x - first_x))]
             = c;
@@ -118,12 +113,12 @@ struct Labels {
 } // namespace
 
 DrawingError::DrawingError(
-    const std::string& function, std::int64_t line, std::int64_t column, const std::string& problem)
-    : std::invalid_argument("tazu::" + function + ": line " + std::to_string(line) + ", column "
-        + std::to_string(column) + ": " + problem)
+    const std::string& function, std::int64_t line, std::int64_t column, const std::string& fault)
+    : InvalidArgument("tazu::" + function,
+        "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + fault)
     , m_line(line)
     , m_column(column)
-    , m_problem(problem)
+    , m_fault_at(std::string_view(what()).size() - fault.size())
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "error.h"
 #include "grid.h"
 #include "index.h"
 #include "tazucore_export.h"
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,21 +38,22 @@ class Piece;
 
 /// A character that a drawing cannot hold, with where it is, so that a reader of a larger text
 /// (a file of several drawings, say) can name the place in its own terms.
-class TAZUCORE_EXPORT DrawingError : public std::invalid_argument {
+class TAZUCORE_EXPORT DrawingError : public InvalidArgument {
 public:
-    /// what() is "tazu::FUNCTION: line LINE, column COLUMN: PROBLEM".
+    /// what() is "tazu::FUNCTION: line LINE, column COLUMN: FAULT": where() is "tazu::FUNCTION",
+    /// problem() "line LINE, column COLUMN: FAULT".
     DrawingError(const std::string& function, std::int64_t line, std::int64_t column,
-        const std::string& problem);
+        const std::string& fault);
     /// The line and column of the character, both from 1; a column counts bytes.
     std::int64_t line() const noexcept { return m_line; }
     std::int64_t column() const noexcept { return m_column; }
-    /// What is wrong there, e.g. "unexpected '%'".
-    const std::string& problem() const noexcept { return m_problem; }
+    /// What is wrong with the character, e.g. "unexpected '%'": problem() without the place.
+    const char* fault() const noexcept { return what() + m_fault_at; }
 
 private:
     std::int64_t m_line;
     std::int64_t m_column;
-    std::string m_problem;
+    std::size_t m_fault_at; // where fault() starts in what()
 };
 
 /// The cells of a drawing. Throws DrawingError (a std::invalid_argument) for any other

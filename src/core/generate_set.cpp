@@ -1,10 +1,10 @@
 // Every generate_set(): the enumerations' packed shapes made into pieces.
+#include "error.h"
 #include "polyiamond_enumeration.h"
 #include "polyomino_enumeration.h"
 #include "squarepiece.h"
 #include "trianglepiece.h"
 
-#include <stdexcept> // std::length_error
 #include <string>
 #include <utility>
 
@@ -12,19 +12,13 @@ namespace tazu {
 
 namespace {
 
-const char* name_of(Freedom freedom)
-{
-    return freedom == Freedom::free     ? "free"
-        : freedom == Freedom::one_sided ? "one_sided"
-                                        : "fixed";
-}
-
 void check_size(const char* piece_class, unsigned size, Freedom freedom, unsigned largest)
 {
     if (size > largest)
-        throw std::length_error(std::string("tazu::") + piece_class + "::generate_set("
-            + std::to_string(size) + ", " + name_of(freedom) + "): the largest size is "
-            + std::to_string(largest) + "; larger sets do not fit in memory");
+        throw LengthError(std::string("tazu::") + piece_class + "::generate_set("
+                + std::to_string(size) + ", " + to_string(freedom) + ")",
+            "the largest size is " + std::to_string(largest)
+                + "; larger sets do not fit in memory");
 }
 
 // Builds each piece's IndexSet once, straight from its packed cells, in order.

@@ -1,9 +1,9 @@
 #include "grid.h"
 
+#include "error.h"
 #include "triangle_lattice.h"
 
 #include <algorithm>
-#include <stdexcept> // std::invalid_argument
 #include <string>
 
 namespace tazu {
@@ -54,8 +54,8 @@ IndexSet normalized(Grid grid, const IndexSet& cells)
 Index transformed(Grid grid, int symmetry, const Index& cell)
 {
     if (symmetry < 0 || symmetry >= symmetry_count(grid))
-        throw std::invalid_argument(
-            "tazu::transformed: the grid has no symmetry number " + std::to_string(symmetry));
+        throw InvalidArgument(
+            "tazu::transformed", "the grid has no symmetry number " + std::to_string(symmetry));
     return grid == Grid::square ? square_transformed(symmetry, cell)
                                 : triangle_transformed(symmetry, cell);
 }

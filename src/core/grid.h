@@ -4,6 +4,10 @@
 #include "tazucore_export.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tazu {
 
@@ -43,6 +47,15 @@ namespace tazu {
 /// pointing up, 1 for one pointing down: (0,0) is (0, 0, 0), (1,0) is (0, 1, 0), (0,1) is
 /// (1, 0, 0). Crossing an edge changes one of them by one; the grid's symmetries permute them.
 enum class Grid { square, triangle };
+
+/// The grid's name: "square" or "triangle", as users write it (the command's --grid, JSON).
+TAZUCORE_EXPORT std::string to_string(Grid grid);
+
+/// The grid that to_string() names name; none for any other text (matched exactly).
+TAZUCORE_EXPORT std::optional<Grid> grid_named(std::string_view name);
+
+/// Every grid's name, in the order of the enum: "square", "triangle".
+TAZUCORE_EXPORT std::vector<std::string> grid_names();
 
 /// How many turns and mirrors the grid has, the identity included: 8 or 12.
 constexpr int symmetry_count(Grid grid) noexcept { return grid == Grid::square ? 8 : 12; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <string>
 
 namespace tazu {
 
@@ -55,13 +56,19 @@ struct Index {
 /// An ordered set of cells, ascending by x, then y.
 using IndexSet = std::set<Index>;
 
-/// Writes "(x, y)", or "(x, y, z)" when z != 0.
+/// "(x, y)", or "(x, y, z)" when z != 0: a cell as the library's messages and tests name it.
+inline std::string to_string(const Index& cell)
+{
+    std::string text = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y);
+    if (cell.z != 0)
+        text += ", " + std::to_string(cell.z);
+    return text + ")";
+}
+
+/// Writes to_string(cell).
 inline std::ostream& operator<<(std::ostream& out, const Index& cell)
 {
-    out << '(' << cell.x << ", " << cell.y;
-    if (cell.z != 0)
-        out << ", " << cell.z;
-    return out << ')';
+    return out << to_string(cell);
 }
 
 /// Writes the cells in set order, e.g. "{(0, 0), (1, 0)}"; drawing.h draws them instead.

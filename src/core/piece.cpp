@@ -1,7 +1,8 @@
 #include "piece.h"
 
+#include "error.h"
+
 #include <limits>
-#include <stdexcept> // std::invalid_argument, std::out_of_range
 #include <string>
 #include <utility>
 
@@ -9,19 +10,13 @@ namespace tazu {
 
 namespace {
 
-std::string to_string(const Index& index)
-{
-    return "(" + std::to_string(index.x) + ", " + std::to_string(index.y) + ", "
-        + std::to_string(index.z) + ")";
-}
-
 std::int32_t checked_sum(std::int32_t a, std::int32_t b, const Index& offset)
 {
     const std::int64_t sum = std::int64_t(a) + b;
     if (sum < std::numeric_limits<std::int32_t>::min()
         || sum > std::numeric_limits<std::int32_t>::max())
-        throw std::out_of_range(
-            "tazu::Piece::index_list: offset " + to_string(offset) + " moves a cell out of range");
+        throw OutOfRange("tazu::Piece::index_list",
+            "offset " + to_string(offset) + " moves a cell out of range");
     return std::int32_t(sum);
 }
 
@@ -38,9 +33,10 @@ Piece::~Piece() = default;
 IndexSet Piece::index_list(const Index& offset) const
 {
     if (!is_translation(offset))
-        throw std::invalid_argument("tazu::Piece::index_list: offset " + to_string(offset)
-            + " is not a translation of the grid: a translation needs "
-            + (grid() == Grid::triangle ? "x + y even and z 0" : "z 0"));
+        throw InvalidArgument("tazu::Piece::index_list",
+            "offset " + to_string(offset)
+                + " is not a translation of the grid: a translation needs "
+                + (grid() == Grid::triangle ? "x + y even and z 0" : "z 0"));
     if (offset == Index(0, 0, 0))
         return m_cells;
     IndexSet moved;

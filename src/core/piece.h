@@ -6,7 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tazu {
 
@@ -14,6 +18,15 @@ namespace tazu {
 /// one_sided, when one is a turned copy (mirror images differ); fixed, only when one is a moved
 /// copy.
 enum class Freedom { free, one_sided, fixed };
+
+/// The freedom's name: "free", "one-sided" or "fixed", as users write it (the command's --kind).
+TAZUCORE_EXPORT std::string to_string(Freedom freedom);
+
+/// The freedom that to_string() names name; none for any other text (matched exactly).
+TAZUCORE_EXPORT std::optional<Freedom> freedom_named(std::string_view name);
+
+/// Every freedom's name, in the order of the enum: "free", "one-sided", "fixed".
+TAZUCORE_EXPORT std::vector<std::string> freedom_names();
 
 /// A piece: a set of cells of some grid, which it can turn and mirror in place.
 ///

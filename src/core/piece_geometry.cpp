@@ -1,17 +1,10 @@
 #include "piece_geometry.h"
 
+#include "error.h"
+
 #include <algorithm>
-#include <stdexcept> // std::invalid_argument
 
 namespace tazu::detail {
-
-std::string to_string(const Index& cell)
-{
-    std::string text = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y);
-    if (cell.z != 0)
-        text += ", " + std::to_string(cell.z);
-    return text + ")";
-}
 
 namespace {
 
@@ -42,16 +35,15 @@ IndexSet checked_piece_cells(
 {
     const std::string name = cell_name;
     if (cells.empty())
-        throw std::invalid_argument(
-            std::string(piece_class) + ": a piece needs at least one " + name);
+        throw InvalidArgument(piece_class, "a piece needs at least one " + name);
     for (const Index& cell : cells)
         if (cell.z != 0)
-            throw std::invalid_argument(std::string(piece_class) + ": " + to_string(cell)
-                + " is not a " + name + " of the grid (z must be 0)");
+            throw InvalidArgument(
+                piece_class, to_string(cell) + " is not a " + name + " of the grid (z must be 0)");
     if (const Index* cut_off = first_cut_off(grid, cells))
-        throw std::invalid_argument(std::string(piece_class) + ": the " + name
-            + "s are not edge-connected: " + to_string(*cut_off) + " cannot be reached from "
-            + to_string(*cells.begin()));
+        throw InvalidArgument(piece_class,
+            "the " + name + "s are not edge-connected: " + to_string(*cut_off)
+                + " cannot be reached from " + to_string(*cells.begin()));
     // Connected, so the cells span less than 2^31 in each direction and normalize safely.
     return normalized(grid, cells);
 }

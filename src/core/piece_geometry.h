@@ -12,11 +12,8 @@
 
 namespace tazu::detail {
 
-/// "(x, y)", or "(x, y, z)" when z != 0: a cell as error messages name it.
-std::string to_string(const Index& cell);
-
-/// The cells of a new piece, normalized. Throws std::invalid_argument, the message starting
-/// with piece_class (e.g. "tazu::SquarePiece") and naming cells by cell_name (e.g. "square"),
+/// The cells of a new piece, normalized. Throws InvalidArgument from piece_class (e.g.
+/// "tazu::SquarePiece"), naming cells by cell_name (e.g. "square"),
 /// unless cells is a non-empty, edge-connected set of cells with z == 0; for cells that are not
 /// connected it names a cell that cannot be reached from the first one.
 IndexSet checked_piece_cells(

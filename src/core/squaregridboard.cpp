@@ -1,8 +1,9 @@
 #include "squaregridboard.h"
 
+#include "error.h"
+
 #include <algorithm>
 #include <limits>
-#include <stdexcept> // std::invalid_argument, std::length_error
 #include <string>
 
 namespace tazu {
@@ -14,10 +15,9 @@ SquareGridBoard::SquareGridBoard(unsigned int width, unsigned int height, const 
     for (const Index& hole : holes) {
         if (hole.z != 0 || hole.x < 0 || hole.y < 0 || unsigned(hole.x) >= width
             || unsigned(hole.y) >= height)
-            throw std::invalid_argument("tazu::SquareGridBoard: hole (" + std::to_string(hole.x)
-                + ", " + std::to_string(hole.y) + ", " + std::to_string(hole.z)
-                + ") is not a cell of the " + std::to_string(width) + " x " + std::to_string(height)
-                + " rectangle");
+            throw InvalidArgument("tazu::SquareGridBoard",
+                "hole " + to_string(hole) + " is not a cell of the " + std::to_string(width) + " x "
+                    + std::to_string(height) + " rectangle");
     }
     m_hole_count = holes.size();
     if (holes.empty())
@@ -39,9 +39,8 @@ SquareGridBoard SquareGridBoard::from_cells(const IndexSet& cells)
     std::int32_t max_y = -1;
     for (const Index& cell : cells) {
         if (cell.z != 0 || cell.x < 0 || cell.y < 0)
-            throw std::invalid_argument("tazu::SquareGridBoard::from_cells: cell ("
-                + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ", "
-                + std::to_string(cell.z) + ") has a negative x or y or a z other than 0");
+            throw InvalidArgument("tazu::SquareGridBoard::from_cells",
+                "cell " + to_string(cell) + " has a negative x or y or a z other than 0");
         max_x = std::max(max_x, cell.x);
         max_y = std::max(max_y, cell.y);
     }
@@ -78,8 +77,8 @@ bool SquareGridBoard::has_index(const Index& cell) const
 IndexSet SquareGridBoard::cells() const
 {
     if (cell_count() > max_listed_cells)
-        throw std::length_error("tazu::SquareGridBoard::cells: " + std::to_string(cell_count())
-            + " cells, more than " + std::to_string(max_listed_cells));
+        throw LengthError("tazu::SquareGridBoard::cells",
+            std::to_string(cell_count()) + " cells, more than " + std::to_string(max_listed_cells));
     IndexSet result;
     for (std::uint64_t x = 0; x < m_width; ++x)
         for (std::uint64_t y = 0; y < m_height; ++y)

@@ -1,9 +1,10 @@
 #include "trianglegridboard.h"
 
+#include "error.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <stdexcept> // std::invalid_argument, std::length_error
 #include <string>
 
 namespace tazu {
@@ -24,15 +25,15 @@ template <typename First, typename Last> IndexSet rows_of(std::int64_t rows, Fir
 void require_at_most(const char* function, std::uint64_t size, std::uint64_t triangles)
 {
     if (size > TriangleGridBoard::max_named_cells || triangles > TriangleGridBoard::max_named_cells)
-        throw std::length_error(std::string("tazu::TriangleGridBoard::") + function + ": more than "
-            + std::to_string(TriangleGridBoard::max_named_cells) + " triangles");
+        throw LengthError(std::string("tazu::TriangleGridBoard::") + function,
+            "more than " + std::to_string(TriangleGridBoard::max_named_cells) + " triangles");
 }
 
 void require_positive(const char* function, const char* name, unsigned value)
 {
     if (value == 0)
-        throw std::invalid_argument(std::string("tazu::TriangleGridBoard::") + function + ": "
-            + name + " is 0, the board would have no triangles");
+        throw InvalidArgument(std::string("tazu::TriangleGridBoard::") + function,
+            std::string(name) + " is 0, the board would have no triangles");
 }
 
 } // namespace
@@ -41,12 +42,11 @@ TriangleGridBoard::TriangleGridBoard(const IndexSet& cells)
     : m_cells(cells)
 {
     if (m_cells.empty())
-        throw std::invalid_argument("tazu::TriangleGridBoard: no triangles");
+        throw InvalidArgument("tazu::TriangleGridBoard", "no triangles");
     for (const Index& cell : m_cells) {
         if (cell.z != 0)
-            throw std::invalid_argument("tazu::TriangleGridBoard: cell (" + std::to_string(cell.x)
-                + ", " + std::to_string(cell.y) + ", " + std::to_string(cell.z)
-                + ") has a z other than 0");
+            throw InvalidArgument(
+                "tazu::TriangleGridBoard", "cell " + to_string(cell) + " has a z other than 0");
     }
 }
 

@@ -2,16 +2,15 @@
 
 #include "search.h"
 
+#include "error.h"
+
 #include <algorithm>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 
 namespace tazu {
 
 namespace {
-
-const char* grid_name(Grid grid) { return grid == Grid::square ? "square" : "triangle"; }
 
 SearchResult::End end_of(detail::SearchOutcome::End end)
 {
@@ -70,14 +69,13 @@ struct Puzzle::Impl {
     std::size_t add(const Piece& piece, unsigned copies, std::string name)
     {
         if (piece.grid() != input.grid)
-            throw std::invalid_argument(std::string("tazu::Puzzle::add: a piece of the ")
-                + grid_name(piece.grid()) + " grid on a board of the " + grid_name(input.grid)
-                + " grid");
+            throw InvalidArgument("tazu::Puzzle::add",
+                "a piece of the " + to_string(piece.grid()) + " grid on a board of the "
+                    + to_string(input.grid) + " grid");
         if (piece.cell_count() == 0)
-            throw std::invalid_argument(
-                "tazu::Puzzle::add: a piece without cells (one moved from?)");
+            throw InvalidArgument("tazu::Puzzle::add", "a piece without cells (one moved from?)");
         if (copies == 0)
-            throw std::invalid_argument("tazu::Puzzle::add: zero copies of a piece");
+            throw InvalidArgument("tazu::Puzzle::add", "zero copies of a piece");
         input.pieces.push_back({ piece.index_list(), copies });
         names.push_back(std::move(name));
         model.reset();
@@ -141,8 +139,9 @@ Puzzle::Puzzle(const Board& board)
     : m_impl(std::make_unique<Impl>())
 {
     if (board.cell_count() > max_cells)
-        throw std::length_error("tazu::Puzzle: a board of " + std::to_string(board.cell_count())
-            + " cells, more than " + std::to_string(max_cells));
+        throw LengthError("tazu::Puzzle",
+            "a board of " + std::to_string(board.cell_count()) + " cells, more than "
+                + std::to_string(max_cells));
     m_impl->input.memory_budget = default_memory_budget;
     m_impl->input.grid = board.grid();
     m_impl->input.board = board.cells();
@@ -168,8 +167,8 @@ std::size_t Puzzle::piece_count() const noexcept { return m_impl->names.size(); 
 const std::string& Puzzle::piece_name(std::size_t index) const
 {
     if (index >= m_impl->names.size())
-        throw std::out_of_range("tazu::Puzzle::piece_name(" + std::to_string(index)
-            + "): " + std::to_string(m_impl->names.size()) + " pieces");
+        throw OutOfRange("tazu::Puzzle::piece_name(" + std::to_string(index) + ")",
+            std::to_string(m_impl->names.size()) + " pieces");
     return m_impl->names[index];
 }
 
@@ -210,9 +209,9 @@ Puzzle& Puzzle::set_threads(unsigned threads)
 Puzzle& Puzzle::set_part(unsigned index, unsigned count)
 {
     if (count == 0 || index >= count)
-        throw std::invalid_argument("tazu::Puzzle::set_part(" + std::to_string(index) + ", "
-            + std::to_string(count)
-            + "): the index must be below the count, and the count above 0");
+        throw InvalidArgument(
+            "tazu::Puzzle::set_part(" + std::to_string(index) + ", " + std::to_string(count) + ")",
+            "the index must be below the count, and the count above 0");
     m_impl->part_index = index;
     m_impl->part_count = count;
     return *this;

@@ -177,12 +177,12 @@ void TestBoardShapes::rejects_holes_data()
     QTest::addColumn<IndexSet>("holes");
     QTest::addColumn<QString>("named");
 
-    QTest::newRow("at the width") << IndexSet { { 8, 0 } } << "(8, 0, 0)";
-    QTest::newRow("at the height") << IndexSet { { 0, 8 } } << "(0, 8, 0)";
-    QTest::newRow("negative") << IndexSet { { 0, -1 } } << "(0, -1, 0)";
-    QTest::newRow("negative x") << IndexSet { { -1, 3 } } << "(-1, 3, 0)";
+    QTest::newRow("at the width") << IndexSet { { 8, 0 } } << "(8, 0)";
+    QTest::newRow("at the height") << IndexSet { { 0, 8 } } << "(0, 8)";
+    QTest::newRow("negative") << IndexSet { { 0, -1 } } << "(0, -1)";
+    QTest::newRow("negative x") << IndexSet { { -1, 3 } } << "(-1, 3)";
     QTest::newRow("off the plane") << IndexSet { { 2, 2, 1 } } << "(2, 2, 1)";
-    QTest::newRow("after a good one") << IndexSet { { 1, 1 }, { 9, 9 } } << "(9, 9, 0)";
+    QTest::newRow("after a good one") << IndexSet { { 1, 1 }, { 9, 9 } } << "(9, 9)";
 }
 
 void TestBoardShapes::rejects_holes()

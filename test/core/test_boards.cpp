@@ -421,7 +421,7 @@ void TestBoards::rejects_data()
         << Make([] { TriangleGridBoard::triangle(0); }) << "triangle: side is 0";
     QTest::newRow("square cell left of 0") << Make([] {
         SquareGridBoard::from_cells({ Index(1, 1), Index(-1, 0) });
-    }) << "tazu::SquareGridBoard::from_cells: cell (-1, 0, 0)";
+    }) << "tazu::SquareGridBoard::from_cells: cell (-1, 0)";
     QTest::newRow("square cell off the plane")
         << Make([] { SquareGridBoard::from_cells({ Index(1, 1, -2) }); }) << "cell (1, 1, -2)";
 }

@@ -193,7 +193,7 @@ void TestDrawings::rejects_what_cannot_be_drawn()
     TAZU_EXPECT_THROW(tazu::text_of(IndexSet { { 0, 0 }, { 1, 0, 1 } }), std::invalid_argument,
         "tazu::text_of: cell (1, 0, 1) has a z other than 0");
     TAZU_EXPECT_THROW(tazu::text_of(Labels { { { 0, 0 }, 'A' }, { { 2, 1 }, '.' } }),
-        std::invalid_argument, "tazu::text_of: cell (2, 1, 0) is labelled '.'");
+        std::invalid_argument, "tazu::text_of: cell (2, 1) is labelled '.'");
     TAZU_EXPECT_THROW(tazu::text_of(Labels { { { 0, 0 }, '\n' } }), std::invalid_argument,
         "is labelled byte 0x0A");
     TAZU_EXPECT_THROW(tazu::text_of(IndexSet {

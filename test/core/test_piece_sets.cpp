@@ -75,15 +75,6 @@ int equivalences(Grid grid, Freedom freedom)
                                         : 2 * tazu::model::turns_of(grid);
 }
 
-const char* name_of(Grid grid) { return grid == Grid::square ? "square" : "triangle"; }
-
-const char* name_of(Freedom freedom)
-{
-    return freedom == Freedom::free     ? "free"
-        : freedom == Freedom::one_sided ? "one_sided"
-                                        : "fixed";
-}
-
 } // namespace
 
 void TestPieceSets::counts_data()
@@ -108,7 +99,8 @@ void TestPieceSets::counts_data()
     };
     for (const Sequence& sequence : sequences)
         for (unsigned size = 0; size < sequence.counts.size(); ++size)
-            QTest::addRow("%s %s %u", name_of(sequence.grid), name_of(sequence.freedom), size)
+            QTest::addRow("%s %s %u", to_string(sequence.grid).c_str(),
+                to_string(sequence.freedom).c_str(), size)
                 << sequence.grid << sequence.freedom << size << sequence.counts[size];
 }
 
@@ -134,7 +126,7 @@ void TestPieceSets::generated_pieces_data()
     for (const Grid grid : { Grid::square, Grid::triangle })
         for (const Freedom freedom : { Freedom::one_sided, Freedom::fixed })
             for (unsigned size = 1; size <= 8; ++size)
-                QTest::addRow("%s %s %u", name_of(grid), name_of(freedom), size)
+                QTest::addRow("%s %s %u", to_string(grid).c_str(), to_string(freedom).c_str(), size)
                     << grid << freedom << size;
     // The order of the free polyiamonds where the packed records' later fields decide it.
     for (unsigned size = 8; size <= 12; ++size)
@@ -179,7 +171,7 @@ void TestPieceSets::kinds_agree_data()
     QTest::addColumn<unsigned>("size");
     for (const Grid grid : { Grid::square, Grid::triangle })
         for (const unsigned size : { 4u, 6u, 8u })
-            QTest::addRow("%s %u", name_of(grid), size) << grid << size;
+            QTest::addRow("%s %u", to_string(grid).c_str(), size) << grid << size;
 }
 
 // Of each free piece, the one-sided set holds its mirror images apart (two pieces unless it
@@ -260,7 +252,7 @@ void TestPieceSets::size_limits()
     QFETCH(unsigned, largest);
 
     const std::string expected = std::string("generate_set(") + std::to_string(largest + 1) + ", "
-        + name_of(freedom) + "): the largest size is " + std::to_string(largest);
+        + to_string(freedom) + "): the largest size is " + std::to_string(largest);
     if (grid == Grid::square) {
         QCOMPARE(SquarePiece::max_generated_size_for(freedom), largest);
         TAZU_EXPECT_THROW(
