@@ -3,11 +3,12 @@
 // listing of millions of them needs no memory for them; json_document is the same text at once.
 #include "listing.h"
 
+#include "error.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 
 namespace tazu::cli {
@@ -53,7 +54,7 @@ JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
         pieces.push_back(std::move(piece));
         m_piece_names.push_back(start.pieces[i].name);
     }
-    m_out << "{\"grid\":" << json_text(start.grid == Grid::square ? "square" : "triangle")
+    m_out << "{\"grid\":" << json_text(to_string(start.grid))
           << ",\"pieces\":" << json_text(pieces);
     if (start.board)
         m_out << ",\"board\":" << json_text(cells_json(*start.board));
@@ -64,9 +65,9 @@ void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
     nlohmann::ordered_json placements = nlohmann::ordered_json::array();
     for (const Placement& placed : solution) {
         if (placed.piece >= m_piece_names.size())
-            throw std::out_of_range("tazu::JsonListingWriter: a placement of piece "
-                + std::to_string(placed.piece) + " among " + std::to_string(m_piece_names.size())
-                + " pieces");
+            throw OutOfRange("tazu::JsonListingWriter",
+                "a placement of piece " + std::to_string(placed.piece) + " among "
+                    + std::to_string(m_piece_names.size()) + " pieces");
         nlohmann::ordered_json placement;
         placement["piece"] = placed.piece;
         placement["name"] = m_piece_names[placed.piece];

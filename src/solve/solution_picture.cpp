@@ -3,7 +3,8 @@
 // puzzle's piece names and its solutions known together.
 #include "solution_picture.h"
 
-#include <stdexcept>
+#include "error.h"
+
 #include <string>
 
 namespace tazu {
@@ -15,9 +16,9 @@ Picture solution_picture(const Puzzle& puzzle, const Board& board, const Solutio
     picture.empty_cells = board.cells();
     for (const Placement& placed : solution) {
         if (placed.piece >= puzzle.piece_count())
-            throw std::out_of_range("tazu::solution_picture: a placement of piece "
-                + std::to_string(placed.piece) + " among " + std::to_string(puzzle.piece_count())
-                + " pieces of the puzzle");
+            throw OutOfRange("tazu::solution_picture",
+                "a placement of piece " + std::to_string(placed.piece) + " among "
+                    + std::to_string(puzzle.piece_count()) + " pieces of the puzzle");
         picture.regions.push_back({ puzzle.piece_name(placed.piece), placed.cells });
         for (const Index& cell : placed.cells)
             picture.empty_cells.erase(cell);
