@@ -35,6 +35,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <exception>
 #include <list>
@@ -319,9 +320,13 @@ public:
             m_check = m_model.stabilizer_of[p];
         }
         const std::uint32_t group = m_model.placement_group[p];
-        for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1]; ++i)
+        assert(m_remaining[group] != 0 && m_depth < m_path.size());
+        for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1];
+             ++i) {
+            assert(!covered(m_model.placement_cells[i]));
             m_occupied[m_model.placement_cells[i] / 64] |= std::uint64_t(1)
                 << (m_model.placement_cells[i] % 64);
+        }
         --m_remaining[group];
         m_path[m_depth++] = p;
         // Cells before the first empty one are covered, and placing covers more.
@@ -445,6 +450,43 @@ private:
             std::uint32_t(word * 64 + lowest_bit(empty)), m_model.cell_count);
     }
 
+    // For the assertions: whether a cell is covered; whether none or all of a mask's cells are,
+    // the mask starting at cell; whether a solution's placements cover the board exactly once.
+    bool covered(std::uint32_t cell) const
+    {
+        return (m_occupied[cell / 64] >> (cell % 64) & 1) != 0;
+    }
+
+    bool none_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        return count_covered(cell, mask) == 0;
+    }
+
+    bool all_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        std::uint32_t cells = 0;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            cells += unsigned(__builtin_popcountll(mask[i]));
+        return count_covered(cell, mask) == cells;
+    }
+
+    std::uint32_t count_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            for (std::uint64_t bits = mask[i]; bits != 0; bits &= bits - 1)
+                count += covered(cell + 64 * i + lowest_bit(bits)) ? 1 : 0;
+        return count;
+    }
+
+    bool covers_board_once(std::uint32_t depth) const
+    {
+        std::size_t cells = 0;
+        for (std::uint32_t i = 0; i < depth; ++i)
+            cells += m_model.placement_begin[m_path[i] + 1] - m_model.placement_begin[m_path[i]];
+        return first_empty_from(0) == m_model.cell_count && cells == m_model.cell_count;
+    }
+
     std::uint32_t pattern(std::uint32_t cell, const std::uint64_t* window) const
     {
         const std::uint32_t* keys = &m_model.key_offsets[std::size_t(cell) * m_model.key_bits];
@@ -457,6 +499,7 @@ private:
     // Starts a level on an empty cell whose cells before it are covered.
     void enter(Level& level, std::uint32_t cell, std::uint64_t* window)
     {
+        assert(cell < m_model.cell_count && !covered(cell) && (cell == 0 || covered(cell - 1)));
         load_window(cell, window);
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
         const std::uint32_t begin = m_model.candidate_begin[slot];
@@ -507,6 +550,8 @@ private:
                 Level& parent = m_levels[depth];
                 const Candidate placed(parent.placed, words());
                 ++remaining[placed.group()];
+                assert(remaining[placed.group()] <= m_model.copies[placed.group()]);
+                assert(all_covered(parent.cell, placed.cells()));
                 toggle(parent.cell, placed.cells());
                 continue;
             }
@@ -518,14 +563,20 @@ private:
                     m_model.neighbors_ahead.data() + std::size_t(level.cell) * 64))
                 continue;
             const std::uint32_t group = candidate.group();
+            // The candidate fits: it covers the first empty cell, and no covered one; its piece
+            // has a copy left.
+            assert((candidate.cells()[0] & 1) != 0 && none_covered(level.cell, candidate.cells()));
+            assert(remaining[group] != 0 && depth < m_path.size());
             ++m_nodes;
             toggle(level.cell, candidate.cells());
             --remaining[group];
             m_path[depth] = candidate.placement();
             const std::uint32_t next = next_empty(level.cell, window, candidate.cells());
+            assert(next > level.cell && (next >= n || !covered(next)));
             if (next >= n) {
                 const bool go = leaf(depth + 1);
                 ++remaining[group];
+                assert(all_covered(level.cell, candidate.cells()));
                 toggle(level.cell, candidate.cells());
                 if (!go)
                     return false;
@@ -565,6 +616,7 @@ private:
 
     bool leaf(std::uint32_t depth)
     {
+        assert(covers_board_once(depth));
         if (m_check != SearchModel::no_check && !least_of_images(depth))
             return true;
         if (!m_shared->counts_centrally) {

@@ -10,7 +10,8 @@
 //   6. the candidates filed per cell (candidates.cpp).
 // The checks that need no placements come before all that, with the memory estimate: a puzzle
 // whose placements would exceed the memory budget fails before they are made (std::length_error
-// with the estimate), unless those checks already prove it impossible.
+// with the estimate), unless those checks already prove it impossible. In Debug builds the
+// finished model is checked against its invariants (model_check.cpp).
 
 #include "search_model.h"
 
@@ -114,8 +115,12 @@ SearchModel build_search_model(const PuzzleInput& input, const std::vector<std::
     const CellNumbers numbers(model.cells);
     add_placements(input, shapes, numbers, model);
     model.impossibility = impossibility(input, model);
-    if (model.impossibility)
+    if (model.impossibility) {
+#ifndef NDEBUG
+        check_model(model);
+#endif
         return model;
+    }
     if (choose_order) {
         std::vector<Index> order
             = least_estimated_order(model, input.up_to_symmetry ? input.symmetries.size() : 1);
@@ -125,6 +130,9 @@ SearchModel build_search_model(const PuzzleInput& input, const std::vector<std::
     if (input.up_to_symmetry)
         add_symmetries(input, numbers, model);
     add_candidates(input, numbers, decide_pieces_first(input, model), model);
+#ifndef NDEBUG
+    check_model(model);
+#endif
     return model;
 }
 
@@ -143,6 +151,9 @@ SearchModel build_search_model(const PuzzleInput& input)
         for (const auto& piece : input.pieces)
             model.copies.push_back(piece.copies);
         model.impossibility = std::move(reason);
+#ifndef NDEBUG
+        check_model(model);
+#endif
         return model;
     }
     if (over_budget)

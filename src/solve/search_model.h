@@ -170,4 +170,9 @@ std::uint64_t estimated_model_bytes(const PuzzleInput& input);
 /// memory budget and no check without placements proves the puzzle impossible.
 SearchModel build_search_model(const PuzzleInput& input);
 
+/// Aborts with a message when the model breaks one of its invariants (offsets that rise, cells
+/// in range, symmetries that permute the placements, candidates filed where they belong, ...).
+/// The builder calls it on every model it makes, unless NDEBUG is defined.
+void check_model(const SearchModel& model);
+
 } // namespace tazu::detail
