@@ -1,7 +1,7 @@
 // Placements: every way to lay each piece on the board, the rows of the exact cover the search
 // solves. A piece is first turned into its orientations, each a shape up to translation (its
 // cells relative to its first one), and the set of shapes drops the orientations that coincide
-// (a symmetric piece has fewer than the grid's 8 or 12). Each shape is then tried at every board
+// (a symmetric piece has fewer than its freedom allows). Each shape is then tried at every board
 // cell as its anchor; a placement is kept when all its cells are on the board, as the sorted
 // list of their cell numbers. On the triangle grid a translation keeps the direction of every
 // triangle, so a shape is tried only on anchors that point its first triangle's way.
