@@ -12,6 +12,11 @@
 // between a good and a bad order it differs by hundreds. A fixed seed makes the choice the same
 // on every run, and the budget of placement tests bounds its cost to about 1 % of the search;
 // boards too large for that keep the model's order.
+//
+// The first order, which the estimate starts from, needs no search: along the board's short
+// side (search_order), column by column on a wide board. Cells are looked up by position while
+// the model is built (CellNumbers), in a table over the bounding box, or in a map where that box
+// is mostly empty (a long thin diagonal board).
 
 #include "cell_order.h"
 
@@ -131,6 +136,30 @@ Estimate estimated_nodes(
 }
 
 } // namespace
+
+// A triangle is half as wide as a square and a row of triangles sqrt(3) / 2 as high.
+std::vector<Index> search_order(Grid grid, const IndexSet& board)
+{
+    std::vector<Index> cells(board.begin(), board.end()); // by x, then y
+    if (cells.empty())
+        return cells;
+    std::int64_t min_x = cells.front().x, max_x = cells.back().x;
+    std::int64_t min_y = cells.front().y, max_y = min_y;
+    for (const Index& cell : cells) {
+        min_y = std::min<std::int64_t>(min_y, cell.y);
+        max_y = std::max<std::int64_t>(max_y, cell.y);
+    }
+    double width = double(max_x - min_x + 1);
+    double height = double(max_y - min_y + 1);
+    if (grid == Grid::triangle) {
+        width = (width + 1) / 2;
+        height *= 0.8660254037844386;
+    }
+    if (height > width) // fill row by row
+        std::stable_sort(cells.begin(), cells.end(),
+            [](const Index& a, const Index& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    return cells;
+}
 
 std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count)
 {

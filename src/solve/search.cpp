@@ -1,6 +1,41 @@
+// The search: backtracking on bitboards over the model's precomputed candidates, on any number
+// of threads (the terms are defined in symmetry.h).
+//
+// A node fills the first empty cell c in the model's cell order (cell_order.cpp). The cells
+// before c are all covered, so the window of the occupied bits from c on decides whether a
+// candidate of c fits with one AND per word, however large the board. The pattern of c's key
+// cells in the window picks the candidates that can fit at all (candidates.cpp); of those, up
+// to 64 at a time (a chunk) are tested without a branch each, whether the candidate fits and
+// its group has a copy left, and the ones that pass are placed one by one. A placement that
+// leaves an empty cell with every neighbor covered is skipped where the model prunes isolated
+// cells. Placing and lifting a candidate toggle its mask, shifted to c, in the occupied bits.
+// The window's words are a template argument (1 to 4, 0 for any number at run time), so the
+// one-word case compiles to straight-line code. Nothing is allocated per node, and the search
+// keeps its own stack of levels, one per placed piece: its depth is bounded by memory, not by
+// the call stack.
+//
+// The decisions on the decided groups (symmetry.cpp) come first, one level per group, and the
+// leaves check the least images; the decisions are always taken while the tree is split, so
+// the loop below the split sees candidates only.
+//
+// Splitting: the top levels are expanded breadth first, in an order that depends on the model
+// alone, until there are 1024 subtrees or 8 levels (not counting the decisions, which add a
+// level per group, not a factor). The subtrees j with j % k == i make the i-th of k parts
+// (Puzzle::set_part), so that k processes anywhere give counts that add up to the total; the
+// progress estimate is the share of the part's subtrees that is finished.
+//
+// Threads take the part's subtrees in turn. A thread left without work waits as hungry, and a
+// busy thread, at its next checkpoint (every 4096 nodes), gives it the untried candidates of
+// the shallowest level of its path that has some. A visitor sees the solutions in the order of
+// a one-thread search whatever the threads, and a limit keeps the first of them (Shared tells
+// how): solutions found ahead of the first unfinished piece of work wait in a buffer, and
+// beyond 4 Mi buffered placement ids (16 MB) the threads ahead wait too. Without a visitor or a
+// limit, each thread counts its own solutions and adds them up at its checkpoints.
+
 #include "search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <exception>
 #include <list>
@@ -17,11 +52,6 @@ using End = SearchOutcome::End;
 
 // The number of the lowest set bit; bits must not be 0.
 inline unsigned lowest_bit(std::uint64_t bits) { return unsigned(__builtin_ctzll(bits)); }
-
-// The search runs on the first empty cell (in the model's cell order): it tries each candidate
-// placement whose first cell that is and which overlaps nothing placed. Cells before it are all
-// covered, so a window of the occupied bits from that cell on decides each candidate with one
-// AND per word, whatever the size of the board.
 
 // A piece of the search to do: the subtree below a list of placements (and decisions), in the
 // part's order of subtrees. Its first level may be cut to the candidates from chunk `base` on
@@ -290,9 +320,13 @@ public:
             m_check = m_model.stabilizer_of[p];
         }
         const std::uint32_t group = m_model.placement_group[p];
-        for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1]; ++i)
+        assert(m_remaining[group] != 0 && m_depth < m_path.size());
+        for (std::uint32_t i = m_model.placement_begin[p]; i < m_model.placement_begin[p + 1];
+             ++i) {
+            assert(!covered(m_model.placement_cells[i]));
             m_occupied[m_model.placement_cells[i] / 64] |= std::uint64_t(1)
                 << (m_model.placement_cells[i] % 64);
+        }
         --m_remaining[group];
         m_path[m_depth++] = p;
         // Cells before the first empty one are covered, and placing covers more.
@@ -317,9 +351,9 @@ public:
         const std::uint32_t stride = words() + 2;
         for (std::uint32_t c = m_model.candidate_begin[slot]; c < m_model.candidate_begin[slot + 1];
              ++c) {
-            const std::uint64_t* candidate = &m_model.candidates[std::size_t(c) * stride];
-            if (m_remaining[candidate[words() + 1] >> 32] != 0 && fits(window.data(), candidate))
-                out.push_back(std::uint32_t(candidate[words() + 1]));
+            const Candidate candidate(&m_model.candidates[std::size_t(c) * stride], words());
+            if (m_remaining[candidate.group()] != 0 && fits(window.data(), candidate.cells()))
+                out.push_back(candidate.placement());
         }
     }
 
@@ -416,6 +450,43 @@ private:
             std::uint32_t(word * 64 + lowest_bit(empty)), m_model.cell_count);
     }
 
+    // For the assertions: whether a cell is covered; whether none or all of a mask's cells are,
+    // the mask starting at cell; whether a solution's placements cover the board exactly once.
+    bool covered(std::uint32_t cell) const
+    {
+        return (m_occupied[cell / 64] >> (cell % 64) & 1) != 0;
+    }
+
+    bool none_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        return count_covered(cell, mask) == 0;
+    }
+
+    bool all_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        std::uint32_t cells = 0;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            cells += unsigned(__builtin_popcountll(mask[i]));
+        return count_covered(cell, mask) == cells;
+    }
+
+    std::uint32_t count_covered(std::uint32_t cell, const std::uint64_t* mask) const
+    {
+        std::uint32_t count = 0;
+        for (std::uint32_t i = 0; i < words(); ++i)
+            for (std::uint64_t bits = mask[i]; bits != 0; bits &= bits - 1)
+                count += covered(cell + 64 * i + lowest_bit(bits)) ? 1 : 0;
+        return count;
+    }
+
+    bool covers_board_once(std::uint32_t depth) const
+    {
+        std::size_t cells = 0;
+        for (std::uint32_t i = 0; i < depth; ++i)
+            cells += m_model.placement_begin[m_path[i] + 1] - m_model.placement_begin[m_path[i]];
+        return first_empty_from(0) == m_model.cell_count && cells == m_model.cell_count;
+    }
+
     std::uint32_t pattern(std::uint32_t cell, const std::uint64_t* window) const
     {
         const std::uint32_t* keys = &m_model.key_offsets[std::size_t(cell) * m_model.key_bits];
@@ -428,6 +499,7 @@ private:
     // Starts a level on an empty cell whose cells before it are covered.
     void enter(Level& level, std::uint32_t cell, std::uint64_t* window)
     {
+        assert(cell < m_model.cell_count && !covered(cell) && (cell == 0 || covered(cell - 1)));
         load_window(cell, window);
         const std::size_t slot = std::size_t(cell) * m_patterns + pattern(cell, window);
         const std::uint32_t begin = m_model.candidate_begin[slot];
@@ -447,9 +519,9 @@ private:
         const unsigned* const remaining = m_remaining.data();
         std::uint64_t open = 0;
         for (std::uint32_t i = 0; i < size; ++i) {
-            const std::uint64_t* candidate = chunk + std::size_t(i) * stride();
-            const unsigned usable = unsigned(fits(window, candidate))
-                & unsigned(remaining[candidate[words() + 1] >> 32] != 0);
+            const Candidate candidate(chunk + std::size_t(i) * stride(), words());
+            const unsigned usable = unsigned(fits(window, candidate.cells()))
+                & unsigned(remaining[candidate.group()] != 0);
             open |= std::uint64_t(usable) << i;
         }
         return open;
@@ -476,31 +548,40 @@ private:
                     return true;
                 --depth;
                 Level& parent = m_levels[depth];
-                ++remaining[parent.placed[words() + 1] >> 32];
-                toggle(parent.cell, parent.placed);
+                const Candidate placed(parent.placed, words());
+                ++remaining[placed.group()];
+                assert(remaining[placed.group()] <= m_model.copies[placed.group()]);
+                assert(all_covered(parent.cell, placed.cells()));
+                toggle(parent.cell, placed.cells());
                 continue;
             }
-            const std::uint64_t* candidate
-                = level.first + std::size_t(level.base + lowest_bit(level.open)) * stride();
+            const Candidate candidate(
+                level.first + std::size_t(level.base + lowest_bit(level.open)) * stride(), words());
             level.open &= level.open - 1;
             if (prune
-                && isolates(window[0] | candidate[0], candidate[words()],
+                && isolates(window[0] | candidate.cells()[0], candidate.adjacency(),
                     m_model.neighbors_ahead.data() + std::size_t(level.cell) * 64))
                 continue;
-            const auto group = std::uint32_t(candidate[words() + 1] >> 32);
+            const std::uint32_t group = candidate.group();
+            // The candidate fits: it covers the first empty cell, and no covered one; its piece
+            // has a copy left.
+            assert((candidate.cells()[0] & 1) != 0 && none_covered(level.cell, candidate.cells()));
+            assert(remaining[group] != 0 && depth < m_path.size());
             ++m_nodes;
-            toggle(level.cell, candidate);
+            toggle(level.cell, candidate.cells());
             --remaining[group];
-            m_path[depth] = std::uint32_t(candidate[words() + 1]);
-            const std::uint32_t next = next_empty(level.cell, window, candidate);
+            m_path[depth] = candidate.placement();
+            const std::uint32_t next = next_empty(level.cell, window, candidate.cells());
+            assert(next > level.cell && (next >= n || !covered(next)));
             if (next >= n) {
                 const bool go = leaf(depth + 1);
                 ++remaining[group];
-                toggle(level.cell, candidate);
+                assert(all_covered(level.cell, candidate.cells()));
+                toggle(level.cell, candidate.cells());
                 if (!go)
                     return false;
             } else {
-                level.placed = candidate;
+                level.placed = candidate.data();
                 ++depth;
                 enter(m_levels[depth], next, window_at(depth));
             }
@@ -535,6 +616,7 @@ private:
 
     bool leaf(std::uint32_t depth)
     {
+        assert(covers_board_once(depth));
         if (m_check != SearchModel::no_check && !least_of_images(depth))
             return true;
         if (!m_shared->counts_centrally) {

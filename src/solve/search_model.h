@@ -2,7 +2,7 @@
 
 // Internal to libtazusolve: a puzzle turned into numbers for the search. Board cells are numbered
 // 0 ... n - 1 in the order the search fills them; a placement is a set of cell numbers; a board
-// symmetry is a permutation of the placements.
+// symmetry is a permutation of the placements. The terms are defined in symmetry.h.
 
 #include "grid.h"
 #include "index.h"
@@ -33,6 +33,49 @@ struct PuzzleInput {
     std::uint64_t memory_budget = ~std::uint64_t(0);
 };
 
+/// A candidate (see SearchModel::candidates) as the search reads it: a view of stride() words,
+/// for a model of window_words words. With c the cell it is filed under, its first cell:
+///   - cells(): the placement's cells as a mask in c's window, window_words words (bit i: cell
+///     c + i; bit 0 always set);
+///   - adjacency(): the cells next to it among the 63 after c whose neighbors all lie among
+///     those 64 (bit i: cell c + i), 0 where the model does not prune isolated cells;
+///   - group() and placement(): its group and placement id, stored as group << 32 | id.
+class Candidate {
+public:
+    Candidate(const std::uint64_t* words, std::uint32_t window_words) noexcept
+        : m_words(words)
+        , m_window_words(window_words)
+    {
+    }
+
+    const std::uint64_t* data() const noexcept { return m_words; } ///< where its words start
+    const std::uint64_t* cells() const noexcept { return m_words; }
+    std::uint64_t adjacency() const noexcept { return m_words[m_window_words]; }
+    std::uint32_t group() const noexcept
+    {
+        return std::uint32_t(m_words[m_window_words + 1] >> 32);
+    }
+    std::uint32_t placement() const noexcept { return std::uint32_t(m_words[m_window_words + 1]); }
+
+    static constexpr std::uint32_t stride(std::uint32_t window_words) noexcept
+    {
+        return window_words + 2;
+    }
+    /// Appends a candidate in this layout.
+    static void append(std::vector<std::uint64_t>& to, const std::uint64_t* cells,
+        std::uint32_t window_words, std::uint64_t adjacency, std::uint32_t group,
+        std::uint32_t placement)
+    {
+        to.insert(to.end(), cells, cells + window_words);
+        to.push_back(adjacency);
+        to.push_back(std::uint64_t(group) << 32 | placement);
+    }
+
+private:
+    const std::uint64_t* m_words;
+    std::uint32_t m_window_words;
+};
+
 /// The search's view of a puzzle.
 struct SearchModel {
     std::uint32_t cell_count = 0;
@@ -47,20 +90,16 @@ struct SearchModel {
     std::vector<std::uint32_t> placement_begin; ///< into placement_cells, one more than placements
     std::vector<std::uint32_t> placement_group;
 
-    /// Candidates: the placements the search tries on its first empty cell c. Each has its
-    /// placement id, its group and a mask of window_words words (bit i: cell c + i). They are
-    /// filed by c and by a pattern: bit j of the pattern tells whether cell c + key_offsets[c][j]
-    /// is covered; a candidate is filed under every pattern it does not collide with.
-    /// Those of cell c and pattern q start at candidate_begin[c * pattern_count + q] and end
-    /// where the next entry starts.
+    /// Candidates: the placements the search tries on its first empty cell c, each laid out as
+    /// Candidate reads it. They are filed by c and by a pattern: bit j of the pattern tells
+    /// whether cell c + key_offsets[c * key_bits + j] is covered; a candidate is filed under
+    /// every pattern it does not collide with. Those of cell c and pattern q start at
+    /// candidate_begin[c * pattern_count + q] and end where the next entry starts.
     std::uint32_t window_words = 1;
     std::uint32_t key_bits = 0;
     std::vector<std::uint32_t> key_offsets; ///< key_bits per cell
     std::vector<std::uint32_t> candidate_begin;
-    /// candidate_stride() words per candidate: its mask; the cells next to it among the 63
-    /// after its first cell whose neighbors all lie among those 64 (bit i: cell c + i); then
-    /// group << 32 | placement id.
-    std::vector<std::uint64_t> candidates;
+    std::vector<std::uint64_t> candidates; ///< candidate_stride() words per candidate
     /// Whether a cell left empty with all its neighbors covered ends the branch: when no piece
     /// has a single cell (and the board is not huge). neighbors_ahead[c * 64 + i]: the neighbors
     /// of cell c + i among c ... c + 63 (bit j: cell c + j); cells before c are covered whenever c
@@ -110,7 +149,11 @@ struct SearchModel {
 
     std::size_t placement_count() const noexcept { return placement_group.size(); }
     std::uint32_t pattern_count() const noexcept { return std::uint32_t(1) << key_bits; }
-    std::uint32_t candidate_stride() const noexcept { return window_words + 2; }
+    std::uint32_t candidate_stride() const noexcept { return Candidate::stride(window_words); }
+    Candidate candidate(std::size_t index) const noexcept
+    {
+        return Candidate(&candidates[index * candidate_stride()], window_words);
+    }
     std::uint32_t max_depth() const noexcept;
 
     /// Why there is no solution, when a check before the search proves it. The checks that need
@@ -126,5 +169,10 @@ std::uint64_t estimated_model_bytes(const PuzzleInput& input);
 /// Throws std::length_error, with the estimate, when estimated_model_bytes() exceeds the input's
 /// memory budget and no check without placements proves the puzzle impossible.
 SearchModel build_search_model(const PuzzleInput& input);
+
+/// Aborts with a message when the model breaks one of its invariants (offsets that rise, cells
+/// in range, symmetries that permute the placements, candidates filed where they belong, ...).
+/// The builder calls it on every model it makes, unless NDEBUG is defined.
+void check_model(const SearchModel& model);
 
 } // namespace tazu::detail

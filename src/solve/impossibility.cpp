@@ -1,0 +1,219 @@
+// Impossibility: reasons that a puzzle has no solution which are cheap to prove, where a search
+// would prove them only by exhausting its tree. Three kinds of count rule a puzzle out:
+//   1. areas: the pieces cover as many cells as the board (at least as many, with pieces left
+//      over, and then some choice of them covers it exactly: a bounded subset sum);
+//   2. cells: every piece fits somewhere, unless it may be left over, and every cell is covered
+//      by some placement;
+//   3. colours: colour the cells two ways (the checkerboard on the square grid, up and down
+//      triangles on the triangle grid); each placement covers a balance of the two colours, and
+//      some choice of one balance per copy must match the board's (a table of reachable
+//      balances, skipped when it would be too large).
+// The areas need no placements and are checked first. So are the colours, from each
+// orientation's balances, when the placements would exceed the memory budget: an impossible
+// puzzle then gets its reason instead of the budget's error. The checks on the placements
+// repeat the areas with the pieces that fit, and the colours with the balances that the
+// placements take. Puzzle::impossibility() hands the texts to the user.
+
+#include "impossibility.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace tazu::detail {
+
+namespace {
+
+// +1 for a cell of one colour, -1 for the other: the checkerboard colouring of the square grid,
+// up and down triangles on the triangle grid.
+int colour(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0 ? 1 : -1; }
+
+// Whether some choice of one option per copy (or of none, for a piece that may be left over)
+// reaches the target. An option is a (cells, colour balance) pair of a piece. The table is
+// indexed by [cells][balance + cell_count]; no answer (true) when it would be too large to check.
+bool balance_reachable(const std::vector<std::vector<std::pair<int, int>>>& options,
+    const std::vector<unsigned>& copies, bool leftover, int cell_count, int target_balance)
+{
+    const std::size_t width = std::size_t(2 * cell_count + 1);
+    const std::size_t rows = leftover ? std::size_t(cell_count + 1) : 1;
+    std::uint64_t work = 0;
+    for (std::size_t group = 0; group < options.size(); ++group)
+        work += std::uint64_t(copies[group]) * options[group].size() * width * rows;
+    if (work > 50'000'000)
+        return true;
+    std::vector<char> reachable(width * rows, 0), next;
+    reachable[std::size_t(cell_count)] = 1; // no cells, balance 0
+    for (std::size_t group = 0; group < options.size(); ++group) {
+        for (unsigned copy = 0; copy < copies[group]; ++copy) {
+            next.assign(reachable.size(), 0);
+            if (leftover)
+                next = reachable;
+            for (std::size_t row = 0; row < rows; ++row)
+                for (std::size_t column = 0; column < width; ++column) {
+                    if (!reachable[row * width + column])
+                        continue;
+                    for (const auto& [cells, balance] : options[group]) {
+                        const std::size_t to_row = leftover ? row + std::size_t(cells) : 0;
+                        const std::int64_t to_column = std::int64_t(column) + balance;
+                        if (to_row < rows && to_column >= 0 && to_column < std::int64_t(width))
+                            next[to_row * width + std::size_t(to_column)] = 1;
+                    }
+                }
+            reachable.swap(next);
+        }
+    }
+    const std::size_t row = leftover ? std::size_t(cell_count) : 0;
+    return reachable[row * width + std::size_t(cell_count + target_balance)] != 0;
+}
+
+// Whether some choice of copies, at most copies[group] of each, has exactly cell_count cells:
+// per piece, a cell total is reachable when one of the last copies[group] totals before it in
+// steps of the piece's area was reachable, which one pass over each step's residue tells.
+bool area_reachable(const std::vector<std::size_t>& areas, const std::vector<unsigned>& copies,
+    std::size_t cell_count)
+{
+    std::vector<char> reachable(cell_count + 1, 0);
+    reachable[0] = 1;
+    for (std::size_t group = 0; group < areas.size(); ++group) {
+        const std::size_t area = areas[group];
+        if (copies[group] == 0 || area == 0 || area > cell_count)
+            continue;
+        for (std::size_t residue = 0; residue < area; ++residue) {
+            std::size_t last = ~std::size_t(0); // steps since the last reachable total
+            for (std::size_t total = residue; total <= cell_count; total += area) {
+                if (reachable[total])
+                    last = 0;
+                else if (last <= copies[group])
+                    reachable[total] = 1;
+                if (last != ~std::size_t(0))
+                    ++last;
+            }
+        }
+    }
+    return reachable[cell_count] != 0;
+}
+
+std::string colour_message(Grid grid, std::size_t cell_count, int board_balance)
+{
+    const std::size_t first = std::size_t((std::int64_t(cell_count) + board_balance) / 2);
+    const std::size_t second = cell_count - first;
+    if (grid == Grid::triangle)
+        return "the board has " + std::to_string(first) + " triangles pointing up and "
+            + std::to_string(second)
+            + " pointing down, a difference that no choice of the pieces' orientations makes";
+    return "the board has " + std::to_string(first) + " cells of one checkerboard colour and "
+        + std::to_string(second)
+        + " of the other, a difference that no placement of the pieces makes";
+}
+
+int balance_of(const IndexSet& cells)
+{
+    int balance = 0;
+    for (const Index& cell : cells)
+        balance += colour(cell);
+    return balance;
+}
+
+// The checks on the pieces' areas, which need neither placements nor the board's shape; `usable`
+// counts the copies of each piece that may be placed (none of a piece larger than the board).
+std::optional<std::string> area_impossibility(
+    const PuzzleInput& input, std::size_t n, const std::vector<unsigned>& usable)
+{
+    std::vector<std::size_t> areas;
+    std::size_t total = 0, usable_total = 0;
+    for (std::size_t group = 0; group < input.pieces.size(); ++group) {
+        areas.push_back(input.pieces[group].cells.size());
+        total += areas[group] * input.pieces[group].copies;
+        usable_total += areas[group] * usable[group];
+    }
+    const std::string board_cells = "the board has " + std::to_string(n) + " cells";
+    if (!input.leftover && total != n)
+        return "the pieces cover " + std::to_string(total) + " cells, " + board_cells;
+    if (input.leftover && total < n)
+        return "the pieces cover only " + std::to_string(total) + " cells, " + board_cells;
+    for (std::size_t group = 0; group < input.pieces.size(); ++group)
+        if (!input.leftover && usable[group] == 0)
+            return "piece " + std::to_string(group) + " (" + std::to_string(areas[group])
+                + " cells) fits nowhere on the board";
+    if (usable_total < n)
+        return "the pieces that fit somewhere cover only " + std::to_string(usable_total)
+            + " cells, " + board_cells;
+    if (input.leftover && !area_reachable(areas, usable, n))
+        return "no choice of the pieces covers exactly " + std::to_string(n) + " cells";
+    return std::nullopt;
+}
+
+// Whether some choice of the pieces' colour balances (balances[group]: what one copy of the
+// piece can cover) matches the board's; usable copies as for the areas.
+std::optional<std::string> colour_impossibility(const PuzzleInput& input,
+    const std::vector<std::set<int>>& balances, const std::vector<unsigned>& usable, std::size_t n)
+{
+    std::vector<std::vector<std::pair<int, int>>> options(balances.size());
+    for (std::size_t group = 0; group < balances.size(); ++group)
+        for (int balance : balances[group])
+            options[group].emplace_back(int(input.pieces[group].cells.size()), balance);
+    const int board_balance = balance_of(input.board);
+    if (!balance_reachable(options, usable, input.leftover, int(n), board_balance))
+        return colour_message(input.grid, n, board_balance);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> impossibility_before_placements(
+    const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes, bool colours)
+{
+    const std::size_t n = input.board.size();
+    std::vector<unsigned> usable;
+    for (const auto& piece : input.pieces)
+        usable.push_back(piece.cells.size() <= n ? piece.copies : 0);
+    if (auto why = area_impossibility(input, n, usable))
+        return why;
+    if (!colours)
+        return std::nullopt;
+    // A translation on the square grid may swap the colours; on the triangle grid it keeps them.
+    std::vector<std::set<int>> balances(input.pieces.size());
+    for (std::size_t group = 0; group < input.pieces.size(); ++group)
+        for (const Shape& shape : shapes[group]) {
+            int balance = 0;
+            for (const auto& [dx, dy] : shape.offsets)
+                balance += colour(Index(std::int32_t(shape.parity + dx), std::int32_t(dy)));
+            balances[group].insert(balance);
+            if (input.grid == Grid::square)
+                balances[group].insert(-balance);
+        }
+    return colour_impossibility(input, balances, usable, n);
+}
+
+std::optional<std::string> impossibility(const PuzzleInput& input, const SearchModel& model)
+{
+    const std::size_t n = model.cell_count;
+    const std::size_t groups = model.group_count;
+    std::vector<unsigned> usable(groups);
+    for (std::size_t group = 0; group < groups; ++group) {
+        const bool fits = model.first_of_group[group + 1] > model.first_of_group[group];
+        usable[group] = fits ? input.pieces[group].copies : 0;
+    }
+    if (auto why = area_impossibility(input, n, usable))
+        return why;
+
+    std::vector<char> covered(n, 0);
+    for (std::uint32_t cell : model.placement_cells)
+        covered[cell] = 1;
+    for (std::size_t cell = 0; cell < n; ++cell)
+        if (!covered[cell])
+            return "no piece can cover cell " + to_string(model.cells[cell]);
+
+    std::vector<std::set<int>> balances(groups);
+    for (std::size_t group = 0; group < groups; ++group)
+        for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
+             ++p) {
+            int balance = 0;
+            for (std::uint32_t i = model.placement_begin[p]; i < model.placement_begin[p + 1]; ++i)
+                balance += colour(model.cells[model.placement_cells[i]]);
+            balances[group].insert(balance);
+        }
+    return colour_impossibility(input, balances, usable, n);
+}
+
+} // namespace tazu::detail

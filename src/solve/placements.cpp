@@ -1,0 +1,88 @@
+// Placements: every way to lay each piece on the board, the rows of the exact cover the search
+// solves. A piece is first turned into its orientations, each a shape up to translation (its
+// cells relative to its first one), and the set of shapes drops the orientations that coincide
+// (a symmetric piece has fewer than its freedom allows). Each shape is then tried at every board
+// cell as its anchor; a placement is kept when all its cells are on the board, as the sorted
+// list of their cell numbers. On the triangle grid a translation keeps the direction of every
+// triangle, so a shape is tried only on anchors that point its first triangle's way.
+//
+// A piece's placements are sorted by their cells and numbered after those of the pieces before
+// it: a group's placements are one run of ids, which the symmetries, the decisions and the
+// check of copies in least_of_images rely on. Placements of different orientations never
+// coincide (distinct shapes cover distinct cell sets), so no placement appears twice.
+
+#include "placements.h"
+
+#include <algorithm>
+
+namespace tazu::detail {
+
+namespace {
+
+std::set<Shape> orientations(Grid grid, const IndexSet& cells, Freedom freedom)
+{
+    const int count = freedom == Freedom::free ? symmetry_count(grid)
+        : freedom == Freedom::one_sided        ? turn_count(grid)
+                                               : 1;
+    std::set<Shape> shapes;
+    for (int symmetry = 0; symmetry < count; ++symmetry) {
+        IndexSet image;
+        for (const Index& cell : cells)
+            image.insert(transformed(grid, symmetry, cell));
+        const Index& anchor = *image.begin();
+        Shape shape { grid == Grid::triangle ? int((anchor.x ^ anchor.y) & 1) : 0, {} };
+        for (const Index& cell : image)
+            shape.offsets.emplace_back(
+                std::int64_t(cell.x) - anchor.x, std::int64_t(cell.y) - anchor.y);
+        shapes.insert(std::move(shape));
+    }
+    return shapes;
+}
+
+} // namespace
+
+std::vector<std::set<Shape>> orientations_of(const PuzzleInput& input)
+{
+    std::vector<std::set<Shape>> shapes;
+    for (const auto& piece : input.pieces)
+        shapes.push_back(orientations(input.grid, piece.cells, input.freedom));
+    return shapes;
+}
+
+void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes,
+    const CellNumbers& numbers, SearchModel& model)
+{
+    model.first_of_group.push_back(0);
+    model.placement_begin.push_back(0);
+    for (std::uint32_t group = 0; group < model.group_count; ++group) {
+        std::vector<std::vector<std::uint32_t>> placements;
+        for (const Shape& shape : shapes[group]) {
+            if (shape.offsets.size() > model.cell_count)
+                break;
+            for (const Index& anchor : model.cells) {
+                if (input.grid == Grid::triangle && int((anchor.x ^ anchor.y) & 1) != shape.parity)
+                    continue;
+                std::vector<std::uint32_t> cells;
+                for (const auto& [dx, dy] : shape.offsets) {
+                    const std::uint32_t number = numbers.find(anchor.x + dx, anchor.y + dy);
+                    if (number == CellNumbers::none)
+                        break;
+                    cells.push_back(number);
+                }
+                if (cells.size() != shape.offsets.size())
+                    continue;
+                std::sort(cells.begin(), cells.end());
+                placements.push_back(std::move(cells));
+            }
+        }
+        std::sort(placements.begin(), placements.end());
+        for (const auto& cells : placements) {
+            model.placement_cells.insert(model.placement_cells.end(), cells.begin(), cells.end());
+            model.placement_begin.push_back(std::uint32_t(model.placement_cells.size()));
+            model.placement_group.push_back(group);
+        }
+        model.first_of_group.push_back(std::uint32_t(model.placement_group.size()));
+    }
+}
+
+} // namespace tazu::detail

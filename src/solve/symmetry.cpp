@@ -1,0 +1,299 @@
+// Symmetry breaking (the terms are defined in symmetry.h). Counting up to symmetry, a plain
+// search would meet each solution once for every solution of its class; three devices make it
+// count one of each.
+//   1. Decisions: a group of one copy that every full symmetry maps onto itself (the X
+//      pentomino in the rectangles) is placed first, on one representative of each orbit of
+//      its placements, so the subtrees below the other placements of an orbit, images of the
+//      representative's subtree, are never searched. Without pieces left over every solution
+//      holds such a group, and one is decided: the one with the fewest orbits, then the fewest
+//      representatives with a stabilizer, then the first. With pieces left over each such
+//      group in turn is placed that way or left out.
+//   2. Least images: where a representative has a stabilizer (X on a diagonal of the 8 x 8
+//      board), its subtree still holds the stabilizer's images of each solution, and a solution
+//      there counts only when it is the least of its images under the stabilizer. The solutions
+//      that leave every decided group out, and every solution when no group can be decided
+//      (every piece with several copies, say), are compared with their images under every full
+//      symmetry.
+//   3. The partial symmetries restrict nothing ahead, as they map only some solutions. With them
+//      every solution is checked at its leaf: it must be the least of its images as above, and
+//      no image of it under a partial symmetry that is a solution may be less than its least
+//      image under the full ones (itself included). A solution's partial images together with
+//      their full images make its whole class, so exactly one of each class counts; a solution
+//      that is its own image counts once, exactly.
+// Comparing sorted lists of ids needs no canonical form of a solution, and costs a sort per
+// symmetry in the check set, at the leaves only.
+//
+// The images are computed once per symmetry: the board symmetry permutes the cell numbers (it
+// is left out when a cell leaves the board, or when it is the identity), and each placement's
+// cells are mapped, sorted and looked up by hash among the placements of each class of groups.
+
+#include "symmetry.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace tazu::detail {
+
+void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model)
+{
+    const std::uint32_t groups = model.group_count;
+    const auto placements_of = [&](std::uint32_t group) {
+        return model.first_of_group[group + 1] - model.first_of_group[group];
+    };
+    const auto same_placements = [&](std::uint32_t a, std::uint32_t b) {
+        const auto range = [&](std::uint32_t group) {
+            return std::make_pair(model.placement_begin[model.first_of_group[group]],
+                model.placement_begin[model.first_of_group[group + 1]]);
+        };
+        const auto [a_begin, a_end] = range(a);
+        const auto [b_begin, b_end] = range(b);
+        return placements_of(a) == placements_of(b)
+            && std::equal(model.placement_cells.begin() + a_begin,
+                model.placement_cells.begin() + a_end, model.placement_cells.begin() + b_begin,
+                model.placement_cells.begin() + b_end);
+    };
+    // Classes of groups with the same placements; each class is named by its first group.
+    std::vector<std::vector<std::uint32_t>> classes;
+    std::vector<std::uint32_t> class_of(groups);
+    for (std::uint32_t group = 0; group < groups; ++group) {
+        if (placements_of(group) == 0)
+            continue;
+        auto found = std::find_if(classes.begin(), classes.end(),
+            [&](const auto& members) { return same_placements(members.front(), group); });
+        if (found == classes.end()) {
+            classes.push_back({ group });
+            class_of[group] = std::uint32_t(classes.size() - 1);
+        } else {
+            found->push_back(group);
+            class_of[group] = std::uint32_t(found - classes.begin());
+        }
+    }
+    // Placements by the hash of their cells, each as (class, index in its group's placements).
+    const auto hash_of = [](const std::uint32_t* cells, std::size_t count) {
+        std::uint64_t hash = 0xcbf29ce484222325u;
+        for (std::size_t i = 0; i < count; ++i)
+            hash = (hash ^ cells[i]) * 0x100000001b3u;
+        return hash;
+    };
+    std::unordered_multimap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> lookup;
+    for (std::uint32_t c = 0; c < classes.size(); ++c) {
+        const std::uint32_t group = classes[c].front();
+        for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
+             ++p) {
+            const std::uint32_t* cells = &model.placement_cells[model.placement_begin[p]];
+            lookup.emplace(hash_of(cells, model.placement_begin[p + 1] - model.placement_begin[p]),
+                std::make_pair(c, p - model.first_of_group[group]));
+        }
+    }
+    const auto find = [&](const std::vector<std::uint32_t>& cells)
+        -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto [first, last] = lookup.equal_range(hash_of(cells.data(), cells.size()));
+        for (auto entry = first; entry != last; ++entry) {
+            const auto [c, index] = entry->second;
+            const std::uint32_t p = model.first_of_group[classes[c].front()] + index;
+            if (std::equal(cells.begin(), cells.end(),
+                    model.placement_cells.begin() + model.placement_begin[p],
+                    model.placement_cells.begin() + model.placement_begin[p + 1]))
+                return entry->second;
+        }
+        return std::nullopt;
+    };
+
+    const std::size_t placements = model.placement_count();
+    std::vector<std::uint32_t> full, partial; // images, symmetry after symmetry
+    std::vector<std::uint32_t> image(placements);
+    std::vector<std::uint32_t> cells;
+    for (const BoardSymmetry& symmetry : input.symmetries) {
+        std::vector<std::uint32_t> permutation(model.cell_count);
+        bool on_board = true, identity = true;
+        for (std::uint32_t cell = 0; cell < model.cell_count && on_board; ++cell) {
+            const Index to = transformed(input.grid, symmetry, model.cells[cell]);
+            permutation[cell] = numbers.find(to.x, to.y);
+            on_board = permutation[cell] != CellNumbers::none && to.z == 0;
+            identity = identity && permutation[cell] == cell;
+        }
+        if (!on_board || identity)
+            continue;
+        // The placements of a class map onto those of one class (the image of their shape), or
+        // onto none: member k of the one onto member k of the other, when both have as many.
+        std::fill(image.begin(), image.end(), SearchModel::no_image);
+        bool maps_all = true;
+        for (std::uint32_t c = 0; c < classes.size(); ++c) {
+            const std::uint32_t group = classes[c].front();
+            for (std::uint32_t i = 0; i < placements_of(group); ++i) {
+                const std::uint32_t p = model.first_of_group[group] + i;
+                cells.clear();
+                for (std::uint32_t j = model.placement_begin[p]; j < model.placement_begin[p + 1];
+                     ++j)
+                    cells.push_back(permutation[model.placement_cells[j]]);
+                std::sort(cells.begin(), cells.end());
+                const auto found = find(cells);
+                const auto& from = classes[c];
+                if (!found || classes[found->first].size() != from.size()) {
+                    maps_all = false;
+                    continue;
+                }
+                const auto& to = classes[found->first];
+                for (std::size_t member = 0; member < from.size(); ++member) {
+                    maps_all = maps_all
+                        && input.pieces[from[member]].copies == input.pieces[to[member]].copies;
+                    image[model.first_of_group[from[member]] + i]
+                        = model.first_of_group[to[member]] + found->second;
+                }
+            }
+        }
+        if (std::all_of(image.begin(), image.end(),
+                [](std::uint32_t p) { return p == SearchModel::no_image; }))
+            continue;
+        auto& target = maps_all ? full : partial;
+        target.insert(target.end(), image.begin(), image.end());
+    }
+    model.full_symmetry_count = std::uint32_t(full.size() / std::max<std::size_t>(placements, 1));
+    model.symmetry_count = std::uint32_t(
+        model.full_symmetry_count + partial.size() / std::max<std::size_t>(placements, 1));
+    model.image = std::move(full);
+    model.image.insert(model.image.end(), partial.begin(), partial.end());
+}
+
+std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& model)
+{
+    const std::size_t placements = model.placement_count();
+    std::vector<char> tried(placements, 1);
+    model.stabilizer_of.assign(placements, SearchModel::no_check);
+    if (model.symmetry_count == 0)
+        return tried;
+    const std::uint32_t full = model.full_symmetry_count;
+    const bool partial = model.symmetry_count > full;
+    const auto image
+        = [&](std::uint32_t s, std::uint32_t p) { return model.image[s * placements + p]; };
+    struct Choice {
+        std::size_t orbits = 0;
+        std::size_t with_stabilizer = 0;
+        std::uint32_t group = 0;
+        bool operator<(const Choice& other) const
+        {
+            return std::tie(orbits, with_stabilizer, group)
+                < std::tie(other.orbits, other.with_stabilizer, other.group);
+        }
+    };
+    std::vector<Choice> choices;
+    for (std::uint32_t group = 0; group < model.group_count; ++group) {
+        const std::uint32_t first = model.first_of_group[group];
+        const std::uint32_t end = model.first_of_group[group + 1];
+        if (input.pieces[group].copies != 1 || first == end || full == 0)
+            continue;
+        bool kept = true;
+        for (std::uint32_t s = 0; s < full && kept; ++s)
+            kept = image(s, first) >= first && image(s, first) < end;
+        if (!kept)
+            continue;
+        Choice choice { 0, 0, group };
+        std::vector<char> seen(end - first, 0);
+        for (std::uint32_t p = first; p < end; ++p) {
+            if (seen[p - first])
+                continue;
+            ++choice.orbits;
+            bool stabilized = false;
+            for (std::uint32_t s = 0; s < full; ++s) {
+                seen[image(s, p) - first] = 1;
+                stabilized = stabilized || image(s, p) == p;
+            }
+            choice.with_stabilizer += stabilized ? 1 : 0;
+        }
+        choices.push_back(choice);
+    }
+    std::sort(choices.begin(), choices.end());
+    if (!input.leftover && choices.size() > 1)
+        choices.resize(1);
+    model.check_all = 0;
+    model.check_sets.emplace_back(full);
+    std::iota(model.check_sets.back().begin(), model.check_sets.back().end(), 0u);
+    model.check_every_solution = choices.empty();
+    model.decisions_skippable = input.leftover;
+    const std::uint32_t no_full_check = partial ? std::uint32_t(model.check_sets.size()) : 0;
+    if (partial)
+        model.check_sets.emplace_back(); // the partial symmetries alone
+    for (const Choice& choice : choices) {
+        const std::uint32_t first = model.first_of_group[choice.group];
+        const std::uint32_t end = model.first_of_group[choice.group + 1];
+        model.decided_groups.push_back(choice.group);
+        model.decided_placements.emplace_back();
+        std::vector<char> seen(end - first, 0);
+        for (std::uint32_t p = first; p < end; ++p) {
+            if (seen[p - first])
+                continue;
+            model.decided_placements.back().push_back(p);
+            std::vector<std::uint32_t> stabilizer;
+            for (std::uint32_t s = 0; s < full; ++s) {
+                seen[image(s, p) - first] = 1;
+                if (image(s, p) == p)
+                    stabilizer.push_back(s);
+            }
+            if (!stabilizer.empty()) {
+                model.stabilizer_of[p] = std::uint32_t(model.check_sets.size());
+                model.check_sets.push_back(std::move(stabilizer));
+            } else if (partial) {
+                model.stabilizer_of[p] = no_full_check;
+            }
+        }
+    }
+    // The first decided piece is always decided before the first empty cell is looked at.
+    if (!choices.empty())
+        std::fill(tried.begin() + model.first_of_group[choices.front().group],
+            tried.begin() + model.first_of_group[choices.front().group + 1], 0);
+    return tried;
+}
+
+bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t count,
+    std::uint32_t check, std::uint32_t* sorted, std::uint32_t* scratch) const
+{
+    const std::size_t total = placement_count();
+    std::copy(placements, placements + count, sorted);
+    std::sort(sorted, sorted + count);
+    // The image under symmetry s in scratch, sorted; false when it is no solution.
+    const auto image_of = [&](std::uint32_t s) {
+        const std::uint32_t* to = &image[std::size_t(s) * total];
+        for (std::uint32_t i = 0; i < count; ++i) {
+            scratch[i] = to[placements[i]];
+            if (scratch[i] == no_image)
+                return false;
+        }
+        std::sort(scratch, scratch + count);
+        // Placements are numbered piece by piece: each piece's run must fit its copies.
+        if (s >= full_symmetry_count)
+            for (std::uint32_t i = 0, run = 0; i < count; ++i) {
+                run = i > 0 && placement_group[scratch[i]] == placement_group[scratch[i - 1]]
+                    ? run + 1
+                    : 1;
+                if (run > copies[placement_group[scratch[i]]])
+                    return false;
+            }
+        return true;
+    };
+    const auto less = [count](const std::uint32_t* a, const std::uint32_t* b) {
+        return std::lexicographical_compare(a, a + count, b, b + count);
+    };
+    for (std::uint32_t s : check_sets[check]) {
+        image_of(s);
+        if (less(scratch, sorted))
+            return false;
+    }
+    if (symmetry_count == full_symmetry_count)
+        return true;
+    // Among the solutions that the full symmetries leave to count, one of each class under them,
+    // the one whose least image under them is least counts: the partial images of a solution
+    // together with their full images are its whole class.
+    for (std::uint32_t s = 0; s < full_symmetry_count; ++s)
+        if (image_of(s) && less(scratch, sorted))
+            std::copy(scratch, scratch + count, sorted);
+    for (std::uint32_t s = full_symmetry_count; s < symmetry_count; ++s)
+        if (image_of(s) && less(scratch, sorted))
+            return false;
+    return true;
+}
+
+} // namespace tazu::detail
