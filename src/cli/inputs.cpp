@@ -203,7 +203,14 @@ IndexSet normalized_piece(Grid grid, const IndexSet& cells)
 // "name NAME"; lines starting with ';' are comments. Each drawing's first line is its row 0.
 std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
 {
-    const std::string text = read_text_file(path);
+    return pieces_from_text(read_text_file(path), grid, path);
+}
+
+} // namespace
+
+std::vector<NamedShape> pieces_from_text(
+    const std::string& text, Grid grid, const std::string& path)
+{
     std::vector<NamedShape> pieces;
 
     // The piece being read: its name (empty: none given yet), first line, cells and rows.
@@ -274,6 +281,8 @@ std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
     return pieces;
 }
 
+namespace {
+
 std::optional<unsigned> polyform_size(const std::string& set, const std::string& prefix, Grid grid)
 {
     if (!starts_with(set, prefix))
@@ -320,6 +329,17 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
 {
     return grid == Grid::square ? SquarePiece::max_generated_size_for(freedom)
                                 : TrianglePiece::max_generated_size_for(freedom);
+}
+
+std::string checked_text(std::string bytes, const std::string& path)
+{
+    if (bytes.size() > max_file_bytes)
+        throw UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
+            + " MiB, the most the command reads");
+    if (starts_with(bytes, "\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    TextChecker(path).check(bytes, false);
+    return bytes;
 }
 
 std::string read_text_file(const std::string& path)
@@ -553,7 +573,11 @@ std::unique_ptr<Board> named_board(const std::string& name)
 
 std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid)
 {
-    const std::string text = read_text_file(path);
+    return board_from_text(read_text_file(path), grid, path);
+}
+
+std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path)
+{
     IndexSet cells;
     std::int32_t rows = 0;
     for_each_line(text, [&](std::size_t number, std::string_view line) {
