@@ -83,6 +83,12 @@ std::size_t utf8_length(std::string_view text, std::size_t at, bool& truncated)
     return length;
 }
 
+UsageError too_large(const std::string& path)
+{
+    return UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
+        + " MiB, the most the command reads");
+}
+
 // Checks a file's text as it arrives, so that a reader stops at the first faulty byte instead
 // of after the whole file.
 class TextChecker {
@@ -334,8 +340,7 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
 std::string checked_text(std::string bytes, const std::string& path)
 {
     if (bytes.size() > max_file_bytes)
-        throw UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
-            + " MiB, the most the command reads");
+        throw too_large(path);
     if (starts_with(bytes, "\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     TextChecker(path).check(bytes, false);
@@ -359,8 +364,7 @@ std::string read_text_file(const std::string& path)
     while (file.read(chunk.data(), std::streamsize(chunk.size())) || file.gcount() > 0) {
         text.append(chunk.data(), std::size_t(file.gcount()));
         if (text.size() > max_file_bytes)
-            throw UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
-                + " MiB, the most the command reads");
+            throw too_large(path);
         if (at_start && text.size() >= byte_order_mark.size()) {
             if (starts_with(text, byte_order_mark))
                 text.erase(0, byte_order_mark.size());
