@@ -1,10 +1,13 @@
 // Fuzzes the files the tazu command reads, from their bytes: the text check of read_text_file,
 // then a pieces file or a board file on either grid. Whatever the bytes, the only error is the
 // command's UsageError, naming the file (and a line within the input where it names one); what
-// parses holds exactly the cells drawn in the file and keeps to the command's limits.
+// parses holds exactly the cells drawn in the file, keeps to the command's limits, and written
+// back as a file (text_of's drawings) reads as the same pieces, or the same board moved by a
+// translation of the grid.
 
 #include "fuzz_support.h"
 
+#include "drawing.h"
 #include "inputs.h"
 #include "squarepiece.h"
 #include "trianglepiece.h"
@@ -104,6 +107,32 @@ void check_pieces(Grid grid, const std::vector<NamedShape>& pieces, const std::s
     if (cells != drawn_cells(text))
         fail("the pieces hold " + std::to_string(cells) + " cells, the file draws "
             + std::to_string(drawn_cells(text)));
+
+    std::string written;
+    for (const NamedShape& piece : pieces)
+        written += "name " + piece.name + "\n" + tazu::text_of(piece.cells, grid) + "\n";
+    const std::vector<NamedShape> again = tazu::cli::pieces_from_text(written, grid, path);
+    check(again.size() == pieces.size(), "the pieces written back read as another number");
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (again[i].name != pieces[i].name || again[i].cells != pieces[i].cells)
+            fail("piece '" + pieces[i].name + "' written back reads as another");
+}
+
+// Whether moved is cells moved by one translation of grid.
+bool is_translated(Grid grid, const IndexSet& cells, const IndexSet& moved)
+{
+    if (cells.size() != moved.size())
+        return false;
+    if (cells.empty())
+        return true;
+    const tazu::Index offset(
+        moved.begin()->x - cells.begin()->x, moved.begin()->y - cells.begin()->y);
+    if (!tazu::is_translation(grid, offset))
+        return false;
+    IndexSet shifted;
+    for (const tazu::Index& cell : cells)
+        shifted.emplace(cell.x + offset.x, cell.y + offset.y);
+    return shifted == moved;
 }
 
 void check_board(Grid grid, const tazu::Board& board, const std::string& text)
@@ -116,6 +145,11 @@ void check_board(Grid grid, const tazu::Board& board, const std::string& text)
             + std::to_string(drawn_cells(text)));
     for (const tazu::Index& cell : board.cells())
         check(board.has_index(cell), "a cell of the board that has_index() denies");
+
+    const std::string written = tazu::text_of(board.cells(), grid);
+    const std::unique_ptr<tazu::Board> again = tazu::cli::board_from_text(written, grid, path);
+    if (!is_translated(grid, board.cells(), again->cells()))
+        fail("the board written back reads as another:\n" + written);
 }
 
 } // namespace
