@@ -101,13 +101,17 @@ std::unique_ptr<Piece> piece_on(Grid grid, const IndexSet& cells)
     return std::make_unique<TrianglePiece>(cells);
 }
 
-// Calls check with a piece of grid's class, whose type the generic check takes as PieceType.
+template <typename PieceType> struct PieceClass {
+    using type = PieceType;
+};
+
+// Calls check with PieceClass<the grid's piece class>, for checks written once for both.
 template <typename Check> void with_piece_type(Grid grid, Check&& check)
 {
     if (grid == Grid::square)
-        check(SquarePiece(IndexSet { Index(0, 0) }));
+        check(PieceClass<SquarePiece> {});
     else
-        check(TrianglePiece(IndexSet { Index(0, 0) }));
+        check(PieceClass<TrianglePiece> {});
 }
 
 // Cells from a drawing, lines separated by '|': character x of line y is cell (x, y) when '#'.
@@ -220,8 +224,8 @@ void TestPieces::every_orientation()
     QFETCH(Grid, grid);
     QFETCH(int, size);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const int turns = tazu::model::turns_of(grid);
         // rotate() turns by a quarter on the square grid, by two sixths on the triangle grid.
         const int piece_turn = grid == Grid::square ? 1 : 2;
@@ -360,8 +364,8 @@ void TestPieces::transforms_keep_shape()
     QFETCH(Grid, grid);
     QFETCH(unsigned, size);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         for (const PieceType& piece : PieceType::generate_set(size)) {
             const IndexSet cells = piece.index_list();
             for (const NamedTransform& transform : all_transforms()) {
@@ -446,8 +450,8 @@ void TestPieces::orientation_counts()
     QFETCH(int, free);
     QFETCH(int, one_sided);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const PieceType piece(cells);
         QCOMPARE(piece.orientation_count(), free);
         QCOMPARE(piece.cell_count(), cells.size());
@@ -603,8 +607,8 @@ void TestPieces::copy_and_move()
 {
     QFETCH(Grid, grid);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const IndexSet cells = asymmetric(grid);
         const int orientations = tazu::symmetry_count(grid);
         const PieceType original(cells);
@@ -642,8 +646,8 @@ void TestPieces::moved_from_piece_is_empty()
 {
     QFETCH(Grid, grid);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const IndexSet cells = asymmetric(grid);
         PieceType piece(cells);
         const PieceType taken(std::move(piece));
@@ -697,8 +701,8 @@ void TestPieces::equality_of_generated_pieces()
     QFETCH(Grid, grid);
     QFETCH(unsigned, size);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const std::vector<PieceType> set = PieceType::generate_set(size);
         for (std::size_t i = 0; i < set.size(); ++i) {
             const QByteArray shown
@@ -761,8 +765,8 @@ void TestPieces::order_follows_generate_set()
     QFETCH(Grid, grid);
     QFETCH(unsigned, largest);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         const std::vector<PieceType> all = generated_up_to<PieceType>(largest);
         for (std::size_t i = 1; i < all.size(); ++i) {
             QVERIFY(all[i - 1] < all[i]);
@@ -836,8 +840,8 @@ void TestPieces::pieces_key_a_map()
     QFETCH(Grid, grid);
     QFETCH(std::vector<IndexSet>, pieces);
 
-    with_piece_type(grid, [&](const auto& type_tag) {
-        using PieceType = std::decay_t<decltype(type_tag)>;
+    with_piece_type(grid, [&](auto piece_class) {
+        using PieceType = typename std::decay_t<decltype(piece_class)>::type;
         std::vector<PieceType> made;
         for (const IndexSet& cells : pieces)
             made.emplace_back(cells);
