@@ -61,7 +61,8 @@ Freedom freedom_of(const std::string& kind)
     return choice_of("--kind", kind, freedom_names(), freedom_named);
 }
 
-// The I and K of --part I/K, checked: 1 <= I <= K <= max_number.
+} // namespace
+
 std::pair<unsigned, unsigned> part_of(const std::string& part)
 {
     const std::size_t slash = part.find('/');
@@ -74,7 +75,6 @@ std::pair<unsigned, unsigned> part_of(const std::string& part)
     return { index, count };
 }
 
-// Refuses a --cell-size that makes no picture, before any work.
 void check_cell_size(const CommonOptions& options)
 {
     if (!(options.cell_size >= 1 && options.cell_size <= 1000)) {
@@ -83,6 +83,8 @@ void check_cell_size(const CommonOptions& options)
         throw UsageError("--cell-size " + text.str() + ": expected pixels per cell, 1 to 1000");
     }
 }
+
+namespace {
 
 SvgStyle svg_style(const CommonOptions& options, const std::string& title)
 {

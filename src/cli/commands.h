@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tazu::cli {
@@ -53,6 +54,12 @@ struct DrawOptions {
 /// (at least one is shown): the rest are counted in a note, so memory stays bounded.
 constexpr std::size_t max_svg_solutions = 1000;
 constexpr std::size_t max_svg_cells = 1'000'000;
+
+/// The I and K of --part I/K, checked: 1 <= I <= K <= max_number. Throws UsageError otherwise.
+std::pair<unsigned, unsigned> part_of(const std::string& part);
+/// Refuses a --cell-size that makes no picture (not from 1 to 1000) with a UsageError, before
+/// any work.
+void check_cell_size(const CommonOptions& options);
 
 /// Each runs one command, writing its result to standard output or the -o file and returning
 /// the exit status. They throw UsageError for a mistake in the options, before writing anything.

@@ -84,6 +84,12 @@ std::size_t utf8_length(std::string_view text, std::size_t at, bool& truncated)
     return length;
 }
 
+UsageError too_large(const std::string& path)
+{
+    return UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
+        + " MiB, the most the command reads");
+}
+
 // Checks a file's text as it arrives, so that a reader stops at the first faulty byte instead
 // of after the whole file.
 class TextChecker {
@@ -204,7 +210,14 @@ IndexSet normalized_piece(Grid grid, const IndexSet& cells)
 // "name NAME"; lines starting with ';' are comments. Each drawing's first line is its row 0.
 std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
 {
-    const std::string text = read_text_file(path);
+    return pieces_from_text(read_text_file(path), grid, path);
+}
+
+} // namespace
+
+std::vector<NamedShape> pieces_from_text(
+    const std::string& text, Grid grid, const std::string& path)
+{
     std::vector<NamedShape> pieces;
 
     // The piece being read: its name (empty: none given yet), first line, cells and rows.
@@ -275,6 +288,8 @@ std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
     return pieces;
 }
 
+namespace {
+
 std::optional<unsigned> polyform_size(const std::string& set, const std::string& prefix, Grid grid)
 {
     if (!starts_with(set, prefix))
@@ -323,6 +338,16 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
                                 : TrianglePiece::max_generated_size_for(freedom);
 }
 
+std::string checked_text(std::string bytes, const std::string& path)
+{
+    if (bytes.size() > max_file_bytes)
+        throw too_large(path);
+    if (starts_with(bytes, "\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    TextChecker(path).check(bytes, false);
+    return bytes;
+}
+
 std::string read_text_file(const std::string& path)
 {
     std::error_code error;
@@ -340,8 +365,7 @@ std::string read_text_file(const std::string& path)
     while (file.read(chunk.data(), std::streamsize(chunk.size())) || file.gcount() > 0) {
         text.append(chunk.data(), std::size_t(file.gcount()));
         if (text.size() > max_file_bytes)
-            throw UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
-                + " MiB, the most the command reads");
+            throw too_large(path);
         if (at_start && text.size() >= byte_order_mark.size()) {
             if (starts_with(text, byte_order_mark))
                 text.erase(0, byte_order_mark.size());
@@ -545,7 +569,11 @@ std::unique_ptr<Board> named_board(const std::string& name)
 
 std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid)
 {
-    const std::string text = read_text_file(path);
+    return board_from_text(read_text_file(path), grid, path);
+}
+
+std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path)
+{
     IndexSet cells;
     std::int32_t rows = 0;
     for_each_line(text, [&](std::size_t number, std::string_view line) {

@@ -92,6 +92,19 @@ std::unique_ptr<Board> named_board(const std::string& name);
 /// comments, not rows. Throws UsageError naming the file, line and column.
 std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid);
 
+/// The pieces of a pieces file's text, read from path (which names it in errors): drawings
+/// separated by blank lines, each optionally after a line "name NAME"; lines starting with ';'
+/// are comments. Throws UsageError naming the path, line and column.
+std::vector<NamedShape> pieces_from_text(
+    const std::string& text, Grid grid, const std::string& path);
+/// The board of a board file's text, read from path (which names it in errors); see
+/// board_from_file.
+std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path);
+
+/// The bytes of a file at path as read_text_file checks them, once all read: the byte-order
+/// mark dropped; UsageError for more than max_file_bytes or the first faulty byte.
+std::string checked_text(std::string bytes, const std::string& path);
+
 /// The text of a file, read as far as a fault: at most max_file_bytes, UTF-8 without control
 /// characters but line ends ("\n" or "\r\n"), a byte-order mark at its start dropped. Throws
 /// UsageError for a directory, a file it cannot open or read, a larger file (without reading

@@ -1,4 +1,5 @@
 #include "board.h"
+#include "oracle.h"
 #include "squaregridboard.h"
 #include "test_support.h"
 #include "trianglegridboard.h"
@@ -24,6 +25,7 @@ using tazu::TriangleGridBoard;
 
 using BoardPointer = std::shared_ptr<const Board>;
 using Make = std::function<void()>;
+Q_DECLARE_METATYPE(tazu::IndexSet)
 Q_DECLARE_METATYPE(BoardPointer)
 Q_DECLARE_METATYPE(Make)
 
@@ -43,67 +45,19 @@ private slots:
     void rejects_data();
     void rejects();
     void rejects_huge_shapes();
+    void square_board_queries_data();
+    void square_board_queries();
+    void square_board_cell_count_data();
+    void square_board_cell_count();
+    void square_board_neighbors_are_mutual();
+    void square_board_rejects_holes_data();
+    void square_board_rejects_holes();
 };
 
 namespace {
 
-// The model: a cell is known by its corners, written independently of the library.
-// Square (x, y): the unit square with corners (x, y) ... (x + 1, y + 1).
-// Triangle (x, y): horizontal positions counted in half sides, so triangle x spans x - 1 ... x + 1;
-// it points up when x + y is even: apex (x, y) over the base (x - 1, y + 1), (x + 1, y + 1);
-// pointing down, its top side (x - 1, y), (x + 1, y) over the apex (x, y + 1).
-using Point = std::pair<long long, long long>;
-
-std::vector<Point> corners(Grid grid, const Index& cell)
-{
-    const long long x = cell.x;
-    const long long y = cell.y;
-    if (grid == Grid::square)
-        return { { x, y }, { x + 1, y }, { x, y + 1 }, { x + 1, y + 1 } };
-    if ((x + y) % 2 == 0)
-        return { { x, y }, { x - 1, y + 1 }, { x + 1, y + 1 } };
-    return { { x - 1, y }, { x + 1, y }, { x, y + 1 } };
-}
-
-int shared_corners(Grid grid, const Index& a, const Index& b)
-{
-    int shared = 0;
-    for (const Point& p : corners(grid, a))
-        for (const Point& q : corners(grid, b))
-            shared += p == q ? 1 : 0;
-    return shared;
-}
-
-// The cells of cells that share `shared` corners with cell (2: an edge, 1: a corner alone).
-IndexSet sharing(Grid grid, const IndexSet& cells, const Index& cell, int shared)
-{
-    IndexSet result;
-    if (cell.z != 0)
-        return result;
-    for (const Index& other : cells)
-        if (other != cell && shared_corners(grid, cell, other) == shared)
-            result.insert(other);
-    return result;
-}
-
-// How many sides of the cells lie on the border of the region.
-int border_sides(Grid grid, const IndexSet& cells)
-{
-    std::map<std::pair<Point, Point>, int> sides;
-    for (const Index& cell : cells) {
-        const std::vector<Point> c = corners(grid, cell);
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            for (std::size_t j = i + 1; j < c.size(); ++j) {
-                // Squares: only the four sides, not the diagonals.
-                if (grid == Grid::square && c[i].first != c[j].first && c[i].second != c[j].second)
-                    continue;
-                ++sides[std::minmax(c[i], c[j])];
-            }
-        }
-    }
-    return int(std::count_if(
-        sides.begin(), sides.end(), [](const auto& side) { return side.second == 1; }));
-}
+using tazu::model::border_sides;
+using tazu::model::sharing;
 
 IndexSet moved(const IndexSet& cells, int dx, int dy)
 {
@@ -132,6 +86,8 @@ IndexSet rectangle(int width, int height)
 template <typename B> BoardPointer shared(B board) { return std::make_shared<B>(std::move(board)); }
 
 const IndexSet centre { Index(3, 3), Index(3, 4), Index(4, 3), Index(4, 4) };
+// Holes in the first column and the first row are holes like any other.
+const IndexSet border_holes { Index(0, 0), Index(0, 5), Index(5, 0) };
 const IndexSet square_corners { Index(0, 0), Index(0, 7), Index(7, 0), Index(7, 7) };
 
 // Triangles with no symmetry: a 3 x 1 parallelogram with a triangle below its second one.
@@ -448,6 +404,166 @@ void TestBoards::rejects_huge_shapes()
     TAZU_EXPECT_THROW(TriangleGridBoard::triangle(4097), std::length_error, "triangle: more than");
     TAZU_EXPECT_THROW(
         TriangleGridBoard::triangle(UINT_MAX), std::length_error, "triangle: more than");
+}
+
+void TestBoards::square_board_queries_data()
+{
+    QTest::addColumn<unsigned>("width");
+    QTest::addColumn<unsigned>("height");
+    QTest::addColumn<IndexSet>("holes");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("z");
+    QTest::addColumn<bool>("on_board");
+    QTest::addColumn<IndexSet>("edges");
+    QTest::addColumn<IndexSet>("corners");
+
+    QTest::newRow("only cell of 1 x 1")
+        << 1u << 1u << IndexSet() << 0 << 0 << 0 << true << IndexSet() << IndexSet();
+    // Width is the extent along x.
+    QTest::newRow("far corner of 3 x 2")
+        << 3u << 2u << IndexSet() << 2 << 1 << 0 << true << IndexSet { { 1, 1 }, { 2, 0 } }
+        << IndexSet { { 1, 0 } };
+    QTest::newRow("beyond x of 3 x 2") << 3u << 2u << IndexSet() << 3 << 0 << 0 << false
+                                       << IndexSet { { 2, 0 } } << IndexSet { { 2, 1 } };
+    QTest::newRow("beyond y of 3 x 2") << 3u << 2u << IndexSet() << 0 << 2 << 0 << false
+                                       << IndexSet { { 0, 1 } } << IndexSet { { 1, 1 } };
+    QTest::newRow("diagonally off origin")
+        << 3u << 2u << IndexSet() << -1 << -1 << 0 << false << IndexSet() << IndexSet { { 0, 0 } };
+    QTest::newRow("off the plane")
+        << 3u << 2u << IndexSet() << 1 << 1 << 1 << false << IndexSet() << IndexSet();
+    QTest::newRow("next to holes")
+        << 8u << 8u << centre << 2 << 3 << 0 << true << IndexSet { { 1, 3 }, { 2, 2 }, { 2, 4 } }
+        << IndexSet { { 1, 2 }, { 1, 4 }, { 3, 2 } };
+    QTest::newRow("a hole") << 8u << 8u << centre << 3 << 3 << 0 << false
+                            << IndexSet { { 2, 3 }, { 3, 2 } }
+                            << IndexSet { { 2, 2 }, { 2, 4 }, { 4, 2 } };
+    QTest::newRow("hole at the origin") << 8u << 8u << border_holes << 0 << 0 << 0 << false
+                                        << IndexSet { { 0, 1 }, { 1, 0 } } << IndexSet { { 1, 1 } };
+    QTest::newRow("hole in the first column")
+        << 8u << 8u << border_holes << 0 << 5 << 0 << false
+        << IndexSet { { 0, 4 }, { 0, 6 }, { 1, 5 } } << IndexSet { { 1, 4 }, { 1, 6 } };
+    QTest::newRow("hole in the first row")
+        << 8u << 8u << border_holes << 5 << 0 << 0 << false
+        << IndexSet { { 4, 0 }, { 5, 1 }, { 6, 0 } } << IndexSet { { 4, 1 }, { 6, 1 } };
+    QTest::newRow("between border holes")
+        << 8u << 8u << border_holes << 1 << 0 << 0 << true << IndexSet { { 1, 1 }, { 2, 0 } }
+        << IndexSet { { 0, 1 }, { 2, 1 } };
+    // Too large for a map of holes: they are looked up in a list.
+    QTest::newRow("next to a hole of a huge board")
+        << 100000u << 100000u << IndexSet { { 5, 5 } } << 4 << 5 << 0 << true
+        << IndexSet { { 3, 5 }, { 4, 4 }, { 4, 6 } }
+        << IndexSet { { 3, 4 }, { 3, 6 }, { 5, 4 }, { 5, 6 } };
+    QTest::newRow("a hole of a huge board")
+        << 100000u << 100000u << IndexSet { { 5, 5 } } << 5 << 5 << 0 << false
+        << IndexSet { { 4, 5 }, { 5, 4 }, { 5, 6 }, { 6, 5 } }
+        << IndexSet { { 4, 4 }, { 4, 6 }, { 6, 4 }, { 6, 6 } };
+    QTest::newRow("no columns") << 0u << 4u << IndexSet() << 0 << 0 << 0 << false << IndexSet()
+                                << IndexSet();
+    QTest::newRow("no rows") << 4u << 0u << IndexSet() << 0 << 0 << 0 << false << IndexSet()
+                             << IndexSet();
+    QTest::newRow("lowest cell") << 3u << 2u << IndexSet() << INT_MIN << INT_MIN << 0 << false
+                                 << IndexSet() << IndexSet();
+    QTest::newRow("highest cell") << 3u << 2u << IndexSet() << INT_MAX << INT_MAX << 0 << false
+                                  << IndexSet() << IndexSet();
+    QTest::newRow("highest cell of largest board")
+        << UINT_MAX << UINT_MAX << IndexSet() << INT_MAX << INT_MAX << 0 << true
+        << IndexSet { { INT_MAX - 1, INT_MAX }, { INT_MAX, INT_MAX - 1 } }
+        << IndexSet { { INT_MAX - 1, INT_MAX - 1 } };
+}
+
+void TestBoards::square_board_queries()
+{
+    QFETCH(unsigned, width);
+    QFETCH(unsigned, height);
+    QFETCH(IndexSet, holes);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, z);
+    QFETCH(bool, on_board);
+    QFETCH(IndexSet, edges);
+    QFETCH(IndexSet, corners);
+
+    const SquareGridBoard board(width, height, holes);
+    const Index cell(x, y, z);
+    QCOMPARE(board.has_index(cell), on_board);
+    QCOMPARE(board.edge_neighbors(cell), edges);
+    QCOMPARE(board.vertex_neighbors(cell), corners);
+}
+
+void TestBoards::square_board_cell_count_data()
+{
+    QTest::addColumn<unsigned>("width");
+    QTest::addColumn<unsigned>("height");
+    QTest::addColumn<IndexSet>("holes");
+    QTest::addColumn<int>("cells");
+
+    QTest::newRow("1 x 1") << 1u << 1u << IndexSet() << 1;
+    QTest::newRow("3 x 2") << 3u << 2u << IndexSet() << 6;
+    QTest::newRow("2 x 3") << 2u << 3u << IndexSet() << 6;
+    QTest::newRow("0 x 4") << 0u << 4u << IndexSet() << 0;
+    QTest::newRow("8 x 8 without centre") << 8u << 8u << centre << 60;
+    QTest::newRow("8 x 8 without border cells") << 8u << 8u << border_holes << 61;
+}
+
+void TestBoards::square_board_cell_count()
+{
+    QFETCH(unsigned, width);
+    QFETCH(unsigned, height);
+    QFETCH(IndexSet, holes);
+    QFETCH(int, cells);
+
+    const SquareGridBoard board(width, height, holes);
+    int count = 0;
+    // One cell of margin on every side: nothing there may count.
+    for (int x = -1; x <= int(width); ++x)
+        for (int y = -1; y <= int(height); ++y)
+            count += board.has_index(Index(x, y)) ? 1 : 0;
+    QCOMPARE(count, cells);
+}
+
+void TestBoards::square_board_neighbors_are_mutual()
+{
+    const SquareGridBoard board(8, 8, centre);
+    for (int x = -1; x <= 8; ++x) {
+        for (int y = -1; y <= 8; ++y) {
+            const Index cell(x, y);
+            const IndexSet edges = board.edge_neighbors(cell);
+            const IndexSet corners = board.vertex_neighbors(cell);
+            for (const Index& neighbor : edges) {
+                QVERIFY(board.has_index(neighbor));
+                QVERIFY(corners.count(neighbor) == 0);
+                QVERIFY(!board.has_index(cell) || board.edge_neighbors(neighbor).count(cell) == 1);
+            }
+            for (const Index& neighbor : corners) {
+                QVERIFY(board.has_index(neighbor));
+                QVERIFY(
+                    !board.has_index(cell) || board.vertex_neighbors(neighbor).count(cell) == 1);
+            }
+        }
+    }
+}
+
+void TestBoards::square_board_rejects_holes_data()
+{
+    QTest::addColumn<IndexSet>("holes");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("at the width") << IndexSet { { 8, 0 } } << "(8, 0)";
+    QTest::newRow("at the height") << IndexSet { { 0, 8 } } << "(0, 8)";
+    QTest::newRow("negative") << IndexSet { { 0, -1 } } << "(0, -1)";
+    QTest::newRow("negative x") << IndexSet { { -1, 3 } } << "(-1, 3)";
+    QTest::newRow("off the plane") << IndexSet { { 2, 2, 1 } } << "(2, 2, 1)";
+    QTest::newRow("after a good one") << IndexSet { { 1, 1 }, { 9, 9 } } << "(9, 9)";
+}
+
+void TestBoards::square_board_rejects_holes()
+{
+    QFETCH(IndexSet, holes);
+    QFETCH(QString, named);
+
+    TAZU_EXPECT_THROW(SquareGridBoard(8, 8, holes), std::invalid_argument,
+        "tazu::SquareGridBoard: hole " + named.toStdString() + " is not a cell");
 }
 
 QTEST_APPLESS_MAIN(TestBoards)

@@ -1,6 +1,6 @@
 // Slow checks of the largest generated sets (CTest label `slow`: run by scripts/test-all, not by
 // the quick default workflow). From size 17 on, drawings of polyiamonds use bits 64 and above.
-#include "grid_models.h"
+#include "oracle.h"
 #include "squarepiece.h"
 #include "test_support.h"
 #include "trianglepiece.h"

@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include <climits> // INT_MIN, INT_MAX
+#include <functional>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 using tazu::Index;
@@ -22,6 +24,7 @@ private slots:
     void default_constructor_gives_zero();
     void set_keeps_first_of_cells_that_differ_in_z();
     void set_order();
+    void hash_tells_cells_apart();
 };
 
 namespace {
@@ -110,6 +113,34 @@ void TestIndex::set_order()
     const std::vector<Index> expected { Index(-1, 3), Index(0, 0), Index(0, 2), Index(2, 0),
         Index(2, 2) };
     QVERIFY(std::vector<Index>(set.begin(), set.end()) == expected);
+}
+
+void TestIndex::hash_tells_cells_apart()
+{
+    // A block around the origin, at three heights, and cells at the ends of the range.
+    std::vector<Index> cells;
+    for (int z = -1; z <= 1; ++z)
+        for (int y = -20; y <= 20; ++y)
+            for (int x = -20; x <= 20; ++x)
+                cells.emplace_back(x, y, z);
+    for (const int a : { INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX })
+        for (const int b : { INT_MIN, -1, 0, INT_MAX })
+            cells.emplace_back(a, b, b);
+
+    const std::hash<Index> hash;
+    std::unordered_set<std::size_t> hashes;
+    for (const Index& cell : cells) {
+        QCOMPARE(hash(Index(cell.x, cell.y, cell.z)), hash(cell));
+        hashes.insert(hash(cell));
+    }
+    QCOMPARE(hashes.size(), cells.size());
+
+    // As keys: z counts, as it does for equality.
+    const std::unordered_set<Index> set(cells.begin(), cells.end());
+    QCOMPARE(set.size(), cells.size());
+    QCOMPARE(set.count(Index(3, -4, 1)), std::size_t(1));
+    QCOMPARE(set.count(Index(3, -4, 2)), std::size_t(0));
+    QCOMPARE(set.count(Index(21, 0)), std::size_t(0));
 }
 
 QTEST_APPLESS_MAIN(TestIndex)

@@ -13,7 +13,7 @@ using tazu::NamedPiece;
 using tazu::SquarePiece;
 using tazu::TrianglePiece;
 
-class TestPieceCatalogue : public QObject {
+class TestPiecesets : public QObject {
     Q_OBJECT
 
 private slots:
@@ -110,7 +110,7 @@ template <typename Lookup> void check_named_set(Lookup lookup)
 
 } // namespace
 
-void TestPieceCatalogue::square_sets_data()
+void TestPiecesets::square_sets_data()
 {
     add_set_columns();
 
@@ -130,9 +130,9 @@ void TestPieceCatalogue::square_sets_data()
     QTest::newRow("hexominoes") << "hexominoes" << 6u << numbers << QString() << 60;
 }
 
-void TestPieceCatalogue::square_sets() { check_named_set(tazu::named_square_set); }
+void TestPiecesets::square_sets() { check_named_set(tazu::named_square_set); }
 
-void TestPieceCatalogue::triangle_sets_data()
+void TestPiecesets::triangle_sets_data()
 {
     add_set_columns();
 
@@ -153,9 +153,9 @@ void TestPieceCatalogue::triangle_sets_data()
                                  << "C D I M V" << 43;
 }
 
-void TestPieceCatalogue::triangle_sets() { check_named_set(tazu::named_triangle_set); }
+void TestPiecesets::triangle_sets() { check_named_set(tazu::named_triangle_set); }
 
-void TestPieceCatalogue::hexominoes_follow_generate_set()
+void TestPiecesets::hexominoes_follow_generate_set()
 {
     // Numbered in the order of generate_set(6), and drawn in the orientation it gives.
     const std::vector<NamedPiece<SquarePiece>> named = tazu::hexominoes();
@@ -167,7 +167,7 @@ void TestPieceCatalogue::hexominoes_follow_generate_set()
     }
 }
 
-void TestPieceCatalogue::hexiamond_letters()
+void TestPiecesets::hexiamond_letters()
 {
     std::string letters;
     for (const NamedPiece<TrianglePiece>& named : tazu::hexiamonds())
@@ -184,7 +184,7 @@ void TestPieceCatalogue::hexiamond_letters()
         QVERIFY(named.alias.empty());
 }
 
-void TestPieceCatalogue::unknown_names()
+void TestPiecesets::unknown_names()
 {
     QCOMPARE(tazu::square_set_names(),
         std::vector<std::string>(
@@ -202,7 +202,7 @@ void TestPieceCatalogue::unknown_names()
 
 // The obvious loop over a looked-up set: the set outlives it (under a sanitizer, a set that
 // died with the lookup's result is a use after free here).
-void TestPieceCatalogue::loop_over_a_named_set()
+void TestPiecesets::loop_over_a_named_set()
 {
     std::string letters;
     for (const NamedPiece<SquarePiece>& named : *tazu::named_square_set("pentominoes"))
@@ -213,5 +213,5 @@ void TestPieceCatalogue::loop_over_a_named_set()
     QCOMPARE(tazu::named_square_set("pentominoes"), tazu::named_square_set("pentominoes"));
 }
 
-QTEST_APPLESS_MAIN(TestPieceCatalogue)
-#include "test_piece_catalogue.moc"
+QTEST_APPLESS_MAIN(TestPiecesets)
+#include "test_piecesets.moc"

@@ -1,0 +1,178 @@
+// Fuzzes the files the tazu command reads, from their bytes: the text check of read_text_file,
+// then a pieces file or a board file on either grid. Whatever the bytes, the only error is the
+// command's UsageError, naming the file (and a line within the input where it names one); what
+// parses holds exactly the cells drawn in the file, keeps to the command's limits, and written
+// back as a file (text_of's drawings) reads as the same pieces, or the same board moved by a
+// translation of the grid.
+
+#include "fuzz_support.h"
+
+#include "drawing.h"
+#include "inputs.h"
+#include "squarepiece.h"
+#include "trianglepiece.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using tazu::Grid;
+using tazu::IndexSet;
+using tazu::cli::NamedShape;
+using tazu::cli::UsageError;
+using tazu::fuzz::check;
+using tazu::fuzz::fail;
+
+namespace {
+
+const std::string path = "input.txt";
+
+bool is_cell_character(char c)
+{
+    return c == '#' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::vector<std::string_view> lines_of(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+std::string_view without_leading_spaces(std::string_view line)
+{
+    return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+// The cell characters of the drawings: lines that are neither comments nor "name" lines.
+std::size_t drawn_cells(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const std::string_view line : lines_of(text)) {
+        const std::string_view rest = without_leading_spaces(line);
+        if (rest.substr(0, 1) == ";" || rest == "name" || rest.substr(0, 5) == "name ")
+            continue;
+        count += std::size_t(std::count_if(line.begin(), line.end(), is_cell_character));
+    }
+    return count;
+}
+
+// An error names the file; where it names a line, the line lies in the input.
+void check_error(const UsageError& error, std::size_t line_count)
+{
+    const std::string message = error.what();
+    if (message.find(path) == std::string::npos)
+        fail("an error that does not name the file: " + message);
+    const std::size_t at = message.find(", line ");
+    if (at == std::string::npos)
+        return;
+    const std::size_t line = std::stoul(message.substr(at + 7));
+    if (line < 1 || line > std::max<std::size_t>(line_count, 1))
+        fail("an error at line " + std::to_string(line) + " of " + std::to_string(line_count) + ": "
+            + message);
+}
+
+IndexSet as_piece(Grid grid, const IndexSet& cells)
+{
+    if (grid == Grid::square)
+        return tazu::SquarePiece(cells).index_list();
+    return tazu::TrianglePiece(cells).index_list();
+}
+
+void check_pieces(Grid grid, const std::vector<NamedShape>& pieces, const std::string& text)
+{
+    check(!pieces.empty(), "a pieces file read without pieces");
+    check(pieces.size() <= tazu::cli::max_board_cells, "more pieces than the command takes");
+    std::size_t cells = 0;
+    for (const NamedShape& piece : pieces) {
+        check(!piece.name.empty(), "a piece without a name");
+        check(piece.copies == 1, "a piece of a file with other than one copy");
+        check(!piece.cells.empty(), "a piece without cells");
+        check(piece.cells.size() <= tazu::cli::max_board_cells, "a piece larger than allowed");
+        if (as_piece(grid, piece.cells) != piece.cells)
+            fail("piece '" + piece.name + "' is not in its normalized position");
+        cells += piece.cells.size();
+    }
+    if (cells != drawn_cells(text))
+        fail("the pieces hold " + std::to_string(cells) + " cells, the file draws "
+            + std::to_string(drawn_cells(text)));
+
+    std::string written;
+    for (const NamedShape& piece : pieces)
+        written += "name " + piece.name + "\n" + tazu::text_of(piece.cells, grid) + "\n";
+    const std::vector<NamedShape> again = tazu::cli::pieces_from_text(written, grid, path);
+    check(again.size() == pieces.size(), "the pieces written back read as another number");
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (again[i].name != pieces[i].name || again[i].cells != pieces[i].cells)
+            fail("piece '" + pieces[i].name + "' written back reads as another");
+}
+
+// Whether moved is cells moved by one translation of grid.
+bool is_translated(Grid grid, const IndexSet& cells, const IndexSet& moved)
+{
+    if (cells.size() != moved.size())
+        return false;
+    if (cells.empty())
+        return true;
+    const tazu::Index offset(
+        moved.begin()->x - cells.begin()->x, moved.begin()->y - cells.begin()->y);
+    if (!tazu::is_translation(grid, offset))
+        return false;
+    IndexSet shifted;
+    for (const tazu::Index& cell : cells)
+        shifted.emplace(cell.x + offset.x, cell.y + offset.y);
+    return shifted == moved;
+}
+
+void check_board(Grid grid, const tazu::Board& board, const std::string& text)
+{
+    check(board.grid() == grid, "a board on the other grid");
+    check(board.cell_count() <= tazu::cli::max_board_cells, "a board larger than allowed");
+    check(board.cell_count() == board.cells().size(), "cell_count() is not the number of cells");
+    if (board.cell_count() != drawn_cells(text))
+        fail("the board holds " + std::to_string(board.cell_count()) + " cells, the file draws "
+            + std::to_string(drawn_cells(text)));
+    for (const tazu::Index& cell : board.cells())
+        check(board.has_index(cell), "a cell of the board that has_index() denies");
+
+    const std::string written = tazu::text_of(board.cells(), grid);
+    const std::unique_ptr<tazu::Board> again = tazu::cli::board_from_text(written, grid, path);
+    if (!is_translated(grid, board.cells(), again->cells()))
+        fail("the board written back reads as another:\n" + written);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const Grid grid = (data[0] & 1) != 0 ? Grid::triangle : Grid::square;
+    const bool pieces_file = (data[0] & 2) != 0;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::string text;
+    try {
+        text = tazu::cli::checked_text(bytes, path);
+        if (pieces_file)
+            check_pieces(grid, tazu::cli::pieces_from_text(text, grid, path), text);
+        else
+            check_board(grid, *tazu::cli::board_from_text(text, grid, path), text);
+    } catch (const UsageError& error) {
+        check_error(error, lines_of(text.empty() ? bytes : text).size());
+    } catch (const std::exception& error) {
+        fail(std::string("an exception other than UsageError: ") + error.what());
+    }
+    return 0;
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+// The independent oracle of our own tests: models of the grids worked out in the plane, and
+// brute forces built on them. A cell by its corners, and so the cells that share an edge or a
+// corner and the sides on a region's border; a piece's images under the grid's symmetries
+// (squares turned about a corner, triangles' centres turned about a corner of the grid),
+// normalized; every fixed piece of a size, grown cell by cell; the documented order of
+// orientations. Nothing here calls the library; it uses only its Grid and Index types. A new
+// grid adds its cases to the functions here, and rows to the tests' tables.
+
+#include "grid.h"
+#include "index.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tazu::model {
+
+/// Symmetry number s of the grid: s turns by a quarter (square) or a sixth (triangle) turn,
+/// clockwise as drawn, after a mirror left to right when s >= the number of turns. The turns
+/// come first.
+inline int turns_of(Grid grid) { return grid == Grid::square ? 4 : 6; }
+
+/// Moved so that the smallest x and y are 0, except that on the triangle grid the smallest x is
+/// 1 when moving it to 0 would turn the triangles over.
+inline IndexSet normal_position(Grid grid, const IndexSet& cells)
+{
+    int min_x = INT_MAX;
+    int min_y = INT_MAX;
+    for (const Index& cell : cells) {
+        min_x = std::min(min_x, cell.x);
+        min_y = std::min(min_y, cell.y);
+    }
+    const int dx = -min_x + (grid == Grid::triangle && (min_x + min_y) % 2 != 0 ? 1 : 0);
+    IndexSet result;
+    for (const Index& cell : cells)
+        result.insert(Index(cell.x + dx, cell.y - min_y));
+    return result;
+}
+
+namespace detail {
+
+// A square's turn about the corner (0, 0): (x, y) -> (-y, x).
+inline Index square_turned(const Index& cell) { return Index(-cell.y, cell.x); }
+
+// Triangle (x, y) of side 2 has its centre at (x, (y + 2/3) h) pointing up, (x, (y + 1/3) h)
+// pointing down, h the height of a row; the corner (0, 0) of the grid is the apex of triangle
+// (0, 0). A sixth turn about it maps centres onto centres.
+inline Index triangle_turned(const Index& cell)
+{
+    const double h = std::sqrt(3.0);
+    const bool up = (cell.x + cell.y) % 2 == 0;
+    const double cx = cell.x;
+    const double cy = (cell.y + (up ? 2.0 : 1.0) / 3.0) * h;
+    const double angle = std::acos(-1.0) / 3; // clockwise as drawn, with y growing downward
+    const double tx = cx * std::cos(angle) - cy * std::sin(angle);
+    const double ty = cx * std::sin(angle) + cy * std::cos(angle);
+    return Index(int(std::lround(tx)), int(std::floor(ty / h)));
+}
+
+} // namespace detail
+
+/// A cell is known by its corners:
+/// Square (x, y): the unit square with corners (x, y) ... (x + 1, y + 1).
+/// Triangle (x, y): horizontal positions counted in half sides, so triangle x spans x - 1 ... x +
+/// 1; it points up when x + y is even: apex (x, y) over the base (x - 1, y + 1), (x + 1, y + 1);
+/// pointing down, its top side (x - 1, y), (x + 1, y) over the apex (x, y + 1).
+using Point = std::pair<long long, long long>;
+
+inline std::vector<Point> corners(Grid grid, const Index& cell)
+{
+    const long long x = cell.x;
+    const long long y = cell.y;
+    if (grid == Grid::square)
+        return { { x, y }, { x + 1, y }, { x, y + 1 }, { x + 1, y + 1 } };
+    if ((x + y) % 2 == 0)
+        return { { x, y }, { x - 1, y + 1 }, { x + 1, y + 1 } };
+    return { { x - 1, y }, { x + 1, y }, { x, y + 1 } };
+}
+
+inline int shared_corners(Grid grid, const Index& a, const Index& b)
+{
+    int shared = 0;
+    for (const Point& p : corners(grid, a))
+        for (const Point& q : corners(grid, b))
+            shared += p == q ? 1 : 0;
+    return shared;
+}
+
+/// The cells of cells that share `shared` corners with cell (2: an edge, 1: a corner alone).
+inline IndexSet sharing(Grid grid, const IndexSet& cells, const Index& cell, int shared)
+{
+    IndexSet result;
+    if (cell.z != 0)
+        return result;
+    for (const Index& other : cells)
+        if (other != cell && shared_corners(grid, cell, other) == shared)
+            result.insert(other);
+    return result;
+}
+
+/// How many sides of the cells lie on the border of the region.
+inline int border_sides(Grid grid, const IndexSet& cells)
+{
+    std::map<std::pair<Point, Point>, int> sides;
+    for (const Index& cell : cells) {
+        const std::vector<Point> c = corners(grid, cell);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            for (std::size_t j = i + 1; j < c.size(); ++j) {
+                // Squares: only the four sides, not the diagonals.
+                if (grid == Grid::square && c[i].first != c[j].first && c[i].second != c[j].second)
+                    continue;
+                ++sides[std::minmax(c[i], c[j])];
+            }
+        }
+    }
+    return int(std::count_if(
+        sides.begin(), sides.end(), [](const auto& side) { return side.second == 1; }));
+}
+
+/// The cells that share an edge (two corners) with cell: a square's four, a triangle's three.
+inline std::vector<Index> neighbors(Grid grid, const Index& cell)
+{
+    std::vector<Index> result;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (shared_corners(grid, cell, Index(cell.x + dx, cell.y + dy)) == 2)
+                result.emplace_back(cell.x + dx, cell.y + dy);
+    return result;
+}
+
+/// The image of the cells mirrored top to bottom, (x, y) -> (x, -y) in the plane, normalized.
+/// A triangle's centre at a third of its row's height lands at two thirds of row -y - 1, in the
+/// same column.
+inline IndexSet mirrored_top_to_bottom(Grid grid, const IndexSet& cells)
+{
+    IndexSet result;
+    for (const Index& cell : cells)
+        result.insert(Index(cell.x, grid == Grid::square ? -cell.y : -cell.y - 1));
+    return normal_position(grid, result);
+}
+
+/// The normalized image of the cells under symmetry s (see turns_of).
+inline IndexSet image(Grid grid, int s, const IndexSet& cells)
+{
+    IndexSet result;
+    for (Index cell : cells) {
+        if (s >= turns_of(grid))
+            cell = Index(-cell.x, cell.y);
+        for (int turn = 0; turn < s % turns_of(grid); ++turn)
+            cell = grid == Grid::square ? detail::square_turned(cell)
+                                        : detail::triangle_turned(cell);
+        result.insert(cell);
+    }
+    return normal_position(grid, result);
+}
+
+/// The normalized images under each symmetry, in the order of their numbers.
+inline std::vector<IndexSet> all_images(Grid grid, const IndexSet& cells)
+{
+    std::vector<IndexSet> result;
+    for (int s = 0; s < 2 * turns_of(grid); ++s)
+        result.push_back(image(grid, s, cells));
+    return result;
+}
+
+/// Every fixed piece (edge-connected cells in normalized position) of 1 ... max_size cells, by
+/// size (index 0 is empty): each grown by one neighboring cell from those one smaller.
+inline std::vector<std::set<IndexSet>> fixed_pieces(Grid grid, int max_size)
+{
+    std::set<IndexSet> ones;
+    for (int s = 0; s < 2 * turns_of(grid); ++s)
+        ones.insert(image(grid, s, { Index(0, 0) }));
+    std::vector<std::set<IndexSet>> by_size { {}, ones };
+    for (int size = 2; size <= max_size; ++size) {
+        std::set<IndexSet> grown;
+        for (const IndexSet& smaller : by_size.back())
+            for (const Index& cell : smaller)
+                for (const Index& neighbor : neighbors(grid, cell))
+                    if (!smaller.count(neighbor)) {
+                        IndexSet larger = smaller;
+                        larger.insert(neighbor);
+                        grown.insert(normal_position(grid, larger));
+                    }
+        by_size.push_back(std::move(grown));
+    }
+    return by_size;
+}
+
+/// The first count images, each distinct one once, in their order.
+inline std::vector<IndexSet> distinct_images(const std::vector<IndexSet>& images, int count)
+{
+    std::vector<IndexSet> result;
+    for (auto image = images.begin(); image != images.begin() + count; ++image)
+        if (std::find(result.begin(), result.end(), *image) == result.end())
+            result.push_back(*image);
+    return result;
+}
+
+/// How many distinct sets there are among the first count.
+inline int distinct(const std::vector<IndexSet>& sets, int count)
+{
+    return int(std::set<IndexSet>(sets.begin(), sets.begin() + count).size());
+}
+
+/// The smallest of the first count sets as std::set compares them: of the images under some
+/// symmetries, one shape gives one answer.
+inline IndexSet smallest(const std::vector<IndexSet>& sets, int count)
+{
+    return *std::min_element(sets.begin(), sets.begin() + count);
+}
+
+/// The documented order of orientations: fewer rows, then more cells in the top row, then more
+/// in the bottom row, then the smaller list of cells (by x, then y).
+inline std::vector<int> order_key(const IndexSet& cells)
+{
+    int bottom = 0;
+    for (const Index& cell : cells)
+        bottom = std::max(bottom, cell.y);
+    const auto in_row = [&](int row) {
+        return int(std::count_if(
+            cells.begin(), cells.end(), [row](const Index& c) { return c.y == row; }));
+    };
+    std::vector<int> key { bottom, -in_row(0), -in_row(bottom) };
+    for (const Index& cell : cells) {
+        key.push_back(cell.x);
+        key.push_back(cell.y);
+    }
+    return key;
+}
+
+} // namespace tazu::model
