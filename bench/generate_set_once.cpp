@@ -1,7 +1,7 @@
 // One call of generate_set in a fresh process, as a user's program makes it: its time, the
 // memory of its result, and the peak resident memory during the call against the resident
 // memory right after it (result alive).
-// Usage: generate_set_once [triangle|square] <n> [free|one_sided|fixed]
+// Usage: generate_set_once [triangle|square] <n> [free|one-sided|fixed]
 // (triangle and free when left out).
 #include "squarepiece.h"
 #include "trianglepiece.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,7 +41,7 @@ template <typename PieceType> int run(unsigned size, tazu::Freedom freedom, cons
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s [triangle|square] <size> [free|one_sided|fixed]\n", program);
+    std::fprintf(stderr, "usage: %s [triangle|square] <size> [free|one-sided|fixed]\n", program);
     return 2;
 }
 
@@ -49,20 +50,17 @@ int usage(const char* program)
 int main(int argc, char** argv)
 {
     int next = 1;
-    std::string grid = "triangle";
-    if (next < argc
-        && (std::string(argv[next]) == "triangle" || std::string(argv[next]) == "square"))
-        grid = argv[next++];
+    tazu::Grid grid = tazu::Grid::triangle;
+    if (next < argc && tazu::grid_named(argv[next]))
+        grid = *tazu::grid_named(argv[next++]);
     if (next >= argc)
         return usage(argv[0]);
     const auto size = unsigned(std::strtoul(argv[next++], nullptr, 10));
-    std::string kind = next < argc ? argv[next++] : "free";
-    if (next != argc || (kind != "free" && kind != "one_sided" && kind != "fixed"))
+    const std::optional<tazu::Freedom> freedom
+        = next < argc ? tazu::freedom_named(argv[next++]) : tazu::Freedom::free;
+    if (next != argc || !freedom)
         return usage(argv[0]);
-    const tazu::Freedom freedom = kind == "free" ? tazu::Freedom::free
-        : kind == "one_sided"                    ? tazu::Freedom::one_sided
-                                                 : tazu::Freedom::fixed;
-    const std::string name = grid + " " + kind;
-    return grid == "square" ? run<tazu::SquarePiece>(size, freedom, name.c_str())
-                            : run<tazu::TrianglePiece>(size, freedom, name.c_str());
+    const std::string name = to_string(grid) + " " + to_string(*freedom);
+    return grid == tazu::Grid::square ? run<tazu::SquarePiece>(size, *freedom, name.c_str())
+                                      : run<tazu::TrianglePiece>(size, *freedom, name.c_str());
 }

@@ -119,7 +119,8 @@ void TestGenerateSet::counts_data()
         const std::vector<int>& fixed
             = sequence.grid == Grid::square ? square_fixed : triangle_fixed;
         for (unsigned size = 0; size < sequence.counts.size(); ++size)
-            QTest::addRow("%s %s %u", to_string(sequence.grid).c_str(), to_string(sequence.freedom).c_str(), size)
+            QTest::addRow("%s %s %u", to_string(sequence.grid).c_str(),
+                to_string(sequence.freedom).c_str(), size)
                 << sequence.grid << sequence.freedom << size << sequence.counts[size]
                 << (sequence.freedom == Freedom::free ? fixed[size] : -1);
     }
@@ -149,7 +150,8 @@ void TestGenerateSet::matches_brute_force_data()
     QTest::addColumn<Freedom>("freedom");
     for (const Grid grid : { Grid::square, Grid::triangle })
         for (const Freedom freedom : all_freedoms)
-            QTest::addRow("%s %s", to_string(grid).c_str(), to_string(freedom).c_str()) << grid << freedom;
+            QTest::addRow("%s %s", to_string(grid).c_str(), to_string(freedom).c_str())
+                << grid << freedom;
 }
 
 // Up to 8 cells, the classes of the pieces generated are those of the oracle's fixed pieces,

@@ -12,24 +12,16 @@
 
 namespace tazu {
 
-inline std::string to_std_string(const Index& cell)
-{
-    std::string text = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y);
-    if (cell.z != 0)
-        text += ", " + std::to_string(cell.z);
-    return text + ")";
-}
-
 inline std::string to_std_string(const IndexSet& cells)
 {
     std::string text = "{";
     for (const Index& cell : cells)
-        text += (text.size() > 1 ? " " : "") + to_std_string(cell);
+        text += (text.size() > 1 ? " " : "") + to_string(cell);
     return text + "}";
 }
 
 // Found by QCOMPARE through argument-dependent lookup, so failures print the cells.
-inline char* toString(const Index& cell) { return qstrdup(to_std_string(cell).c_str()); }
+inline char* toString(const Index& cell) { return qstrdup(to_string(cell).c_str()); }
 inline char* toString(const IndexSet& cells) { return qstrdup(to_std_string(cells).c_str()); }
 
 } // namespace tazu
@@ -45,8 +37,8 @@ template <typename Exception, typename Call> std::string thrown_message(Call&& c
     } catch (const Exception& error) {
         return error.what();
     } catch (const std::exception& other) {
-        QTest::qFail(("threw another exception: " + std::string(other.what())).c_str(), __FILE__,
-            __LINE__);
+        QTest::qFail(
+            ("threw another exception: " + std::string(other.what())).c_str(), __FILE__, __LINE__);
         return {};
     }
     QTest::qFail("threw nothing", __FILE__, __LINE__);
@@ -59,7 +51,7 @@ template <typename Exception, typename Call> std::string thrown_message(Call&& c
 #define TAZU_EXPECT_THROW(expression, Exception, text)                                             \
     do {                                                                                           \
         const std::string tazu_message                                                             \
-            = tazu::test::thrown_message<Exception>([&] { (void)(expression); });                 \
+            = tazu::test::thrown_message<Exception>([&] { (void)(expression); });                  \
         if (QTest::currentTestFailed())                                                            \
             return;                                                                                \
         QVERIFY2(tazu_message.find(text) != std::string::npos, tazu_message.c_str());              \
