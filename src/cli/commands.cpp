@@ -113,6 +113,7 @@ std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pi
 {
     // As text, every piece of the listing gets a letter of its own while they last.
     std::vector<Region> names;
+    names.reserve(pieces.size());
     for (const NamedShape& piece : pieces)
         names.push_back({ piece.drawn_name(), {} });
     const std::vector<char> letters = region_letters(grid, names);
@@ -235,6 +236,7 @@ private:
 std::string left_out(const std::vector<NamedShape>& pieces, const Solution& solution)
 {
     std::vector<unsigned> unused;
+    unused.reserve(pieces.size());
     for (const NamedShape& piece : pieces)
         unused.push_back(piece.copies);
     for (const Placement& placement : solution)

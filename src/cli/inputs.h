@@ -61,7 +61,7 @@ std::string alternatives(const std::vector<std::string>& names);
 
 /// The grid a SET argument fixes by its syntax alone (a named set, SET:NAME, polyominoes:N,
 /// polyiamonds:N), without reading files; none for @FILE. Throws UsageError for an unknown set.
-std::optional<Grid> grid_of_set(const std::string& set);
+std::optional<Grid> grid_of_set(const std::string& argument);
 
 /// Decides the grid from what each argument fixes (`sources` name the arguments, for errors),
 /// an explicit --grid, and square when nothing fixes it. Throws UsageError on a contradiction.
@@ -71,7 +71,7 @@ Grid decide_grid(const std::optional<Grid>& requested,
 /// The pieces a SET argument names, on grid (already decided with decide_grid).
 /// Throws UsageError for an unknown set or piece, an unreadable or malformed pieces file (see
 /// read_text_file), a copy count it cannot read, or pieces of the other grid.
-std::vector<NamedShape> read_set(const std::string& set, Grid grid);
+std::vector<NamedShape> read_set(const std::string& argument, Grid grid);
 
 /// The file a SET argument reads (@FILE, N*@FILE), if any.
 std::optional<std::string> pieces_file_of(const std::string& set);

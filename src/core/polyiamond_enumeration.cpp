@@ -64,7 +64,8 @@ public:
     {
         for (int row = 0; row < m_rows; ++row) {
             for (int column = 0; column < m_columns; ++column) {
-                const std::size_t at = std::size_t(row * m_columns + column);
+                const std::size_t at
+                    = std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
                 const Cell cell { column - m_size + 1, row - 1 };
                 m_cells[at] = cell;
                 m_lattice[at] = to_lattice(cell);

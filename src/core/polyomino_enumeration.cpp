@@ -63,7 +63,8 @@ public:
     {
         for (int row = 0; row < m_rows; ++row)
             for (int column = 0; column < m_columns; ++column)
-                m_cells[std::size_t(row * m_columns + column)] = { column - m_size + 1, row - 1 };
+                m_cells[std::size_t(row) * std::size_t(m_columns) + std::size_t(column)]
+                    = { column - m_size + 1, row - 1 };
     }
 
     std::vector<PackedShape> run()

@@ -45,7 +45,7 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
             masks[p * words + bit / 64] |= std::uint64_t(1) << (bit % 64);
         }
     }
-    const auto mask_of = [&](std::uint32_t p) { return &masks[p * words]; };
+    const auto mask_of = [&](std::uint32_t p) { return &masks[std::size_t(p) * words]; };
     const auto covers = [&](const std::uint64_t* mask, std::uint32_t offset) {
         return (mask[offset / 64] >> (offset % 64) & 1) != 0;
     };

@@ -34,7 +34,7 @@ int colour(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0 ? 1 : -1; }
 bool balance_reachable(const std::vector<std::vector<std::pair<int, int>>>& options,
     const std::vector<unsigned>& copies, bool leftover, int cell_count, int target_balance)
 {
-    const std::size_t width = std::size_t(2 * cell_count + 1);
+    const std::size_t width = 2 * std::size_t(cell_count) + 1;
     const std::size_t rows = leftover ? std::size_t(cell_count + 1) : 1;
     std::uint64_t work = 0;
     for (std::size_t group = 0; group < options.size(); ++group)
