@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string text;
     try {
-        text = tazu::cli::checked_text(bytes, path);
+        std::istringstream in(bytes);
+        text = tazu::cli::checked_text(in, path);
         if (pieces_file)
             check_pieces(grid, tazu::cli::pieces_from_text(text, grid, path), text);
         else

@@ -84,12 +84,6 @@ std::size_t utf8_length(std::string_view text, std::size_t at, bool& truncated)
     return length;
 }
 
-UsageError too_large(const std::string& path)
-{
-    return UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
-        + " MiB, the most the command reads");
-}
-
 // Checks a file's text as it arrives, so that a reader stops at the first faulty byte instead
 // of after the whole file.
 class TextChecker {
@@ -338,14 +332,32 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
                                 : TrianglePiece::max_generated_size_for(freedom);
 }
 
-std::string checked_text(std::string bytes, const std::string& path)
+std::string checked_text(std::istream& bytes, const std::string& path)
 {
-    if (bytes.size() > max_file_bytes)
-        throw too_large(path);
-    if (starts_with(bytes, "\xEF\xBB\xBF"))
-        bytes.erase(0, 3);
-    TextChecker(path).check(bytes, false);
-    return bytes;
+    TextChecker checker(path);
+    std::string text;
+    std::vector<char> chunk(std::size_t(1) << 16);
+    const std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    bool at_start = true;
+    while (bytes.read(chunk.data(), std::streamsize(chunk.size())) || bytes.gcount() > 0) {
+        text.append(chunk.data(), std::size_t(bytes.gcount()));
+        if (text.size() > max_file_bytes)
+            throw UsageError("'" + path + "' is larger than " + std::to_string(max_file_bytes >> 20)
+                + " MiB, the most the command reads");
+        if (at_start && text.size() >= byte_order_mark.size()) {
+            if (starts_with(text, byte_order_mark))
+                text.erase(0, byte_order_mark.size());
+            at_start = false;
+        }
+        if (!at_start)
+            checker.check(text, true);
+    }
+    if (bytes.bad())
+        throw UsageError("cannot read '" + path + "': " + std::strerror(errno));
+    if (at_start && starts_with(text, byte_order_mark))
+        text.erase(0, byte_order_mark.size());
+    checker.check(text, false);
+    return text;
 }
 
 std::string read_text_file(const std::string& path)
@@ -356,30 +368,7 @@ std::string read_text_file(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw UsageError("cannot read '" + path + "': " + std::strerror(errno));
-
-    TextChecker checker(path);
-    std::string text;
-    std::vector<char> chunk(std::size_t(1) << 16);
-    const std::string_view byte_order_mark = "\xEF\xBB\xBF";
-    bool at_start = true;
-    while (file.read(chunk.data(), std::streamsize(chunk.size())) || file.gcount() > 0) {
-        text.append(chunk.data(), std::size_t(file.gcount()));
-        if (text.size() > max_file_bytes)
-            throw too_large(path);
-        if (at_start && text.size() >= byte_order_mark.size()) {
-            if (starts_with(text, byte_order_mark))
-                text.erase(0, byte_order_mark.size());
-            at_start = false;
-        }
-        if (!at_start)
-            checker.check(text, true);
-    }
-    if (file.bad())
-        throw UsageError("cannot read '" + path + "': " + std::strerror(errno));
-    if (at_start && starts_with(text, byte_order_mark))
-        text.erase(0, byte_order_mark.size());
-    checker.check(text, false);
-    return text;
+    return checked_text(file, path);
 }
 
 std::string alternatives(const std::vector<std::string>& names)

@@ -8,6 +8,7 @@
 #include "piece.h"
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -101,9 +102,10 @@ std::vector<NamedShape> pieces_from_text(
 /// board_from_file.
 std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path);
 
-/// The bytes of a file at path as read_text_file checks them, once all read: the byte-order
-/// mark dropped; UsageError for more than max_file_bytes or the first faulty byte.
-std::string checked_text(std::string bytes, const std::string& path);
+/// The text of the bytes read from a file at path (named in errors), checked as they arrive and
+/// read only as far as a fault, as read_text_file reads a file: the byte-order mark dropped;
+/// UsageError for more than max_file_bytes, the first faulty byte, or a failed read.
+std::string checked_text(std::istream& bytes, const std::string& path);
 
 /// The text of a file, read as far as a fault: at most max_file_bytes, UTF-8 without control
 /// characters but line ends ("\n" or "\r\n"), a byte-order mark at its start dropped. Throws
