@@ -1,8 +1,9 @@
 // One call of generate_set in a fresh process, as a user's program makes it: its time, the
 // memory of its result, and the peak resident memory during the call against the resident
 // memory right after it (result alive).
-// Usage: generate_set_once [triangle|square|hex] <n> [free|one-sided|fixed]
+// Usage: generate_set_once [triangle|square|hex|cube] <n> [free|one-sided|fixed]
 // (triangle and free when left out).
+#include "cubepiece.h"
 #include "hexpiece.h"
 #include "squarepiece.h"
 #include "trianglepiece.h"
@@ -43,7 +44,7 @@ template <typename PieceType> int run(unsigned size, tazu::Freedom freedom, cons
 int usage(const char* program)
 {
     std::fprintf(
-        stderr, "usage: %s [triangle|square|hex] <size> [free|one-sided|fixed]\n", program);
+        stderr, "usage: %s [triangle|square|hex|cube] <size> [free|one-sided|fixed]\n", program);
     return 2;
 }
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
         return run<tazu::TrianglePiece>(size, *freedom, name.c_str());
     case tazu::Grid::hex:
         return run<tazu::HexPiece>(size, *freedom, name.c_str());
+    case tazu::Grid::cube:
+        return run<tazu::CubePiece>(size, *freedom, name.c_str());
     }
     return usage(argv[0]);
 }

@@ -89,6 +89,8 @@ TAZUCORE_EXPORT std::map<Index, char> labels_from_text(std::string_view text, Gr
 /// Throws std::invalid_argument for a cell with z != 0, std::length_error when the drawing
 /// would not fit in a string.
 TAZUCORE_EXPORT std::string text_of(const IndexSet& cells, Grid grid = Grid::square);
+/// The same for cells of any grid (CellSet, index.h).
+TAZUCORE_EXPORT std::string text_of(const CellSet& cells, Grid grid);
 
 /// The drawing of the labelled cells, each drawn as its character, `.` elsewhere: a solution
 /// drawn with each cell the letter of its piece. Throws as text_of(const IndexSet&, Grid), and

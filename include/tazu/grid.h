@@ -66,16 +66,31 @@ namespace tazu {
 ///        | 0,1 | 1,1 | 2,1 |
 ///         \   / \   / \   /
 ///          \ /   \ /   \ /
-enum class Grid { square, triangle, hex };
+///
+/// Cube grid: solid cells. Cube (x, y, z) lies in layer z at (x, y) of that layer, drawn as the
+/// square grid draws (x, y): x grows to the right, y toward the viewer (downward in a layer's
+/// drawing, which shows the layer from above), and z downward, layer 0 on top. (x, y, z) is a
+/// right-handed frame. Its six face neighbors are (x +- 1, y, z), (x, y +- 1, z) and
+/// (x, y, z +- 1); 26 cells share at least a corner with it. Any move (dx, dy, dz) is a
+/// translation. 48 symmetries: 24 rotations, each with or without a mirror.
+///
+///          layer z = 0 (on top)        layer z = 1 (below it)
+///          x = 0     1     2           x = 0     1     2
+///      y = 0 +-----+-----+-----+         +-----+-----+-----+
+///            |0,0,0|1,0,0|2,0,0|         |0,0,1|1,0,1|2,0,1|
+///      y = 1 +-----+-----+-----+         +-----+-----+-----+
+///            |0,1,0|1,1,0|2,1,0|         |0,1,1|1,1,1|2,1,1|
+///            +-----+-----+-----+         +-----+-----+-----+
+enum class Grid { square, triangle, hex, cube };
 
-/// The grid's name: "square", "triangle" or "hex", as users write it (the command's --grid,
+/// The grid's name: "square", "triangle", "hex" or "cube", as users write it (the command's --grid,
 /// JSON).
 TAZUCORE_EXPORT std::string to_string(Grid grid);
 
 /// The grid that to_string() names name; none for any other text (matched exactly).
 TAZUCORE_EXPORT std::optional<Grid> grid_named(std::string_view name);
 
-/// Every grid's name, in the order of the enum: "square", "triangle", "hex".
+/// Every grid's name, in the order of the enum: "square", "triangle", "hex", "cube".
 TAZUCORE_EXPORT std::vector<std::string> grid_names();
 
 /// Cells that lie at fixed offsets from a cell: its edge neighbors, say.
@@ -98,20 +113,22 @@ struct CellCorners {
 /// translation of the grid when it keeps every cell's kind (and, on a plane grid, z).
 struct GridDescription {
     Grid grid;
-    /// The name of one cell, for messages: "square", "triangle", "hexagon".
+    /// The name of one cell, for messages: "square", "triangle", "hexagon", "cube".
     const char* cell_name;
     /// 2 for a plane grid (cells have z == 0), 3 for a grid of solid cells.
     int dimensions;
     /// How many turns and mirrors the grid has, the identity included.
     int symmetry_count;
     /// How many of them are turns (mirror images not included): symmetries 0 ... turn_count - 1
-    /// turn, the rest mirror. On a plane grid they are the turns by one step, a full turn in all.
+    /// turn, the rest mirror. On a plane grid they are the turns by one step, a full turn in all;
+    /// on the cube grid the 24 rotations.
     int turn_count;
     /// 1, or 2 when kind(cell) = (x + y) mod 2.
     int kind_count;
-    /// The cells that share an edge with a cell of each kind (face, on a solid grid).
+    /// The cells that share an edge with a cell of each kind (a face, on a solid grid).
     std::array<Neighborhood, 2> edge;
-    /// The cells that share a corner but no edge with a cell of each kind.
+    /// The cells that share a corner but no edge (no face, on a solid grid) with a cell of each
+    /// kind.
     std::array<Neighborhood, 2> corner;
     /// Two moves that, with whole multiples, make every translation of the plane: (step_x, 0)
     /// and (row_step_x, 1). On a solid grid (0, 0, 1) is the third.
@@ -123,7 +140,8 @@ struct GridDescription {
     /// + y (row_indent = 1, a half-cell indent per row) or x (row_indent = 0); see drawing.h.
     int column_step;
     int row_indent;
-    /// Pictures draw a cell as the polygon of its corners. Corners lie on a lattice of points
+    /// Pictures draw a cell as the polygon of its corners (on the cube grid, a layer's cells as
+    /// squares). Corners lie on a lattice of points
     /// (u, v) with whole coordinates; point (u, v) lies at (u * corner_width, v * row_height /
     /// corner_row_step) on the page, y growing downward, in units of a square's side, a
     /// triangle's side or a hexagon's width (between opposite sides). Cell (x, y) has its corners
@@ -137,9 +155,10 @@ struct GridDescription {
     /// between it and its row neighbor, where the cells' kinds must show: '/' and '\\' on the
     /// triangle grid. '\0' where a cell stands alone at its column.
     std::array<char, 2> text_left_side;
-    /// The colours of (x + y) mod 2, even then odd, as the solver's messages count them: "the
-    /// board has 3 triangles pointing up and 1 pointing down". On a grid of one kind of cell a
-    /// translation by an odd x + y swaps them; on the triangle grid they are the kinds.
+    /// The colours of (x + y) mod 2 ((x + y + z) mod 2 on the cube grid), even then odd, as the
+    /// solver's messages count them: "the board has 3 triangles pointing up and 1 pointing down".
+    /// On a grid of one kind of cell a translation by an odd x + y swaps them; on the triangle grid
+    /// they are the kinds.
     std::array<const char*, 2> two_colours;
     /// When not 0, m of the colouring (x + m y) mod 3 that the solver also counts; a translation
     /// shifts its colours cyclically. On the hexagon grid (x - y) mod 3 gives the six neighbors
@@ -158,6 +177,7 @@ namespace detail {
 TAZUCORE_EXPORT Index square_transform(int symmetry, const Index& cell);
 TAZUCORE_EXPORT Index triangle_transform(int symmetry, const Index& cell);
 TAZUCORE_EXPORT Index hex_transform(int symmetry, const Index& cell);
+TAZUCORE_EXPORT Index cube_transform(int symmetry, const Index& cell);
 
 // Rows of triangles of side 1 and of hexagons of width 1 lie sqrt(3) / 2 apart.
 inline constexpr double sqrt3_half = 0.86602540378443864676;
@@ -190,6 +210,19 @@ inline constexpr GridDescription hex_grid { Grid::hex, "hexagon", 2, 12, 6, 1,
     { { { 0, {} } } }, 1, 0, hex_transform, 2, 1, 0.5, sqrt3_half, 3,
     { { { 6, { { { 0, -2 }, { 1, -1 }, { 1, 1 }, { 0, 2 }, { -1, 1 }, { -1, -1 } } } } } },
     { '\0', '\0' }, { { "hexagons with x + y even", "odd" } }, -1 };
+// The cube grid's corner table: the 20 cells that share an edge or a corner but no face.
+inline constexpr GridDescription cube_grid { Grid::cube, "cube", 3, 48, 24, 1,
+    { { { 6,
+        { { { -1, 0, 0 }, { 1, 0, 0 }, { 0, -1, 0 }, { 0, 1, 0 }, { 0, 0, -1 },
+            { 0, 0, 1 } } } } } },
+    { { { 20,
+        { { { -1, -1, -1 }, { 0, -1, -1 }, { 1, -1, -1 }, { -1, 0, -1 }, { 1, 0, -1 },
+            { -1, 1, -1 }, { 0, 1, -1 }, { 1, 1, -1 }, { -1, -1, 0 }, { 1, -1, 0 }, { -1, 1, 0 },
+            { 1, 1, 0 }, { -1, -1, 1 }, { 0, -1, 1 }, { 1, -1, 1 }, { -1, 0, 1 }, { 1, 0, 1 },
+            { -1, 1, 1 }, { 0, 1, 1 }, { 1, 1, 1 } } } } } },
+    1, 0, cube_transform, 1, 0, 1, 1, 1,
+    { { { 4, { { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } } } } } }, { '\0', '\0' },
+    { { "cubes with x + y + z even", "odd" } }, 0 };
 } // namespace detail
 
 /// The description of the grid.
@@ -197,13 +230,15 @@ constexpr const GridDescription& describe(Grid grid) noexcept
 {
     return grid == Grid::square  ? detail::square_grid
         : grid == Grid::triangle ? detail::triangle_grid
-                                 : detail::hex_grid;
+        : grid == Grid::hex      ? detail::hex_grid
+                                 : detail::cube_grid;
 }
 
-/// How many turns and mirrors the grid has, the identity included: 8 or 12.
+/// How many turns and mirrors the grid has, the identity included: 8, 12 or 48.
 constexpr int symmetry_count(Grid grid) noexcept { return describe(grid).symmetry_count; }
 
-/// How many turns make a full turn: 4 on the square grid, 6 on the triangle and hexagon grids.
+/// How many turns make a full turn: 4 on the square grid, 6 on the triangle and hexagon grids;
+/// on the cube grid, how many rotations it has: 24.
 constexpr int turn_count(Grid grid) noexcept { return describe(grid).turn_count; }
 
 /// Whether triangle (x, y) of the triangle grid points up (x + y even); else it points down.
@@ -222,7 +257,7 @@ constexpr bool is_translation(Grid grid, const Index& offset) noexcept
 }
 
 /// How many cells share an edge with a cell: 4 on the square grid, 3 on the triangle grid, 6 on
-/// the hexagon grid.
+/// the hexagon grid; 6 cubes share a face with a cube.
 constexpr int edge_neighbor_count(Grid grid) noexcept { return describe(grid).edge[0].count; }
 
 /// Calls visit(cell + offset) for each offset of around, in order; a cell outside the range of
@@ -266,6 +301,8 @@ constexpr Index normalized(
 
 /// The cells moved into normalized position (see above); empty for no cells.
 TAZUCORE_EXPORT IndexSet normalized(Grid grid, const IndexSet& cells);
+/// The same for cells of any grid: on a solid grid the smallest z moves to 0 as well.
+TAZUCORE_EXPORT CellSet normalized(Grid grid, const CellSet& cells);
 
 /// Symmetry number `symmetry` of the grid applied to cell, about a fixed point of the grid: the
 /// result is a cell of the grid, not moved back into any normalized position.
@@ -275,6 +312,13 @@ TAZUCORE_EXPORT IndexSet normalized(Grid grid, const IndexSet& cells);
 /// identity. Square grid: one clockwise turn maps (x, y) to (-y, x), the mirror (x, y) to
 /// (-x, y). Hexagon grid: one clockwise turn maps (x, y) to (-y, x + y), the mirror (x, y) to
 /// (-x - y, y).
+/// Cube grid: symmetry = mirrored * 24 + 4 * tilt + turns: the mirror (x, y, z) to (-x, y, z)
+/// when mirrored is 1, then `turns` quarter turns about the z axis as on the square grid ((x, y, z)
+/// to (-y, x, z), clockwise in a layer's drawing), then one of six tilts that take the z axis to
+/// each of its six directions: none; a quarter, half or three-quarter turn about the x axis (one
+/// quarter maps (x, y, z) to (x, -z, y)); a quarter turn about the y axis ((x, y, z) to
+/// (z, y, -x)) or its inverse. Symmetries 0 ... 23 are the rotations; on cells with z == 0,
+/// symmetries 0 ... 3 and 24 ... 27 act as the square grid's 0 ... 7.
 TAZUCORE_EXPORT Index transformed(Grid grid, int symmetry, const Index& cell);
 
 /// A symmetry of a board: symmetry number `symmetry` of the grid, then a move by `offset`;

@@ -14,7 +14,7 @@ namespace tazu {
 /// A named group of cells in a picture: a piece of a set, or a piece placed on a board.
 struct Region {
     std::string name;
-    IndexSet cells;
+    CellSet cells;
 };
 
 /// What a drawing shows: cells of one grid grouped in named regions, and board cells that no
@@ -23,7 +23,7 @@ struct Region {
 struct Picture {
     Grid grid = Grid::square;
     std::vector<Region> regions;
-    IndexSet empty_cells; ///< board cells without a region
+    CellSet empty_cells; ///< board cells without a region
     std::string label; ///< the caption under the picture in a gallery; may be empty
 };
 

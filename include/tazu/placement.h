@@ -11,7 +11,7 @@ namespace tazu {
 struct Placement {
     std::size_t piece; ///< the piece's position in a list of pieces (a puzzle's: as added)
     unsigned copy; ///< which of that piece's copies, from 0
-    IndexSet cells; ///< the board cells it covers
+    CellSet cells; ///< the board cells it covers, ordered by x, then y, then z
 };
 
 } // namespace tazu

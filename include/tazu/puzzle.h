@@ -1,6 +1,8 @@
 #pragma once
 
 #include "board.h"
+#include "cubegridboard.h"
+#include "cubepiece.h"
 #include "hexpiece.h"
 #include "piece.h"
 #include "placement.h"
@@ -63,6 +65,10 @@ public:
 
     /// Throws std::length_error for a board of more than max_cells cells, before it lists them.
     explicit Puzzle(const Board& board);
+    /// A puzzle in three dimensions. Its pieces are solid, so its freedom starts as one_sided:
+    /// pieces are rotated, not mirrored (set_freedom(Freedom::free) allows mirror images).
+    /// Throws as the constructor above.
+    explicit Puzzle(const CubeGridBoard& board);
     ~Puzzle();
     Puzzle(Puzzle&&) noexcept;
     Puzzle& operator=(Puzzle&&) noexcept;
@@ -75,6 +81,7 @@ public:
     std::size_t add(const SquarePiece& piece, unsigned copies = 1, std::string name = {});
     std::size_t add(const TrianglePiece& piece, unsigned copies = 1, std::string name = {});
     std::size_t add(const HexPiece& piece, unsigned copies = 1, std::string name = {});
+    std::size_t add(const CubePiece& piece, unsigned copies = 1, std::string name = {});
 
     /// How many pieces were added.
     std::size_t piece_count() const noexcept;
@@ -82,7 +89,8 @@ public:
     /// Throws std::out_of_range for an index not below piece_count().
     const std::string& piece_name(std::size_t index) const;
 
-    /// How pieces may be placed: turned and mirrored (free, the default), turned only, or as given.
+    /// How pieces may be placed: turned and mirrored (free, the default on the plane grids),
+    /// turned only (one_sided, the default on the cube grid), or as given.
     Puzzle& set_freedom(Freedom freedom);
     /// Whether pieces may be left over (the board must still be covered exactly). Default false.
     Puzzle& set_leftover(bool allowed);

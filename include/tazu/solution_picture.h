@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "cubegridboard.h"
 #include "picture.h"
 #include "puzzle.h"
 #include "tazusolve_export.h"
@@ -13,5 +14,7 @@ namespace tazu {
 /// made with. Throws std::out_of_range for a placement of a piece that the puzzle does not have.
 TAZUSOLVE_EXPORT Picture solution_picture(
     const Puzzle& puzzle, const Board& board, const Solution& solution);
+TAZUSOLVE_EXPORT Picture solution_picture(
+    const Puzzle& puzzle, const CubeGridBoard& board, const Solution& solution);
 
 } // namespace tazu

@@ -127,7 +127,8 @@ std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pi
             label = "name " + piece.name;
         const std::string region_name
             = format == Format::text ? std::string(1, letters[i]) : piece.name;
-        pictures.push_back({ grid, { { region_name, piece.cells } }, {}, label });
+        pictures.push_back({ grid,
+            { { region_name, CellSet(piece.cells.begin(), piece.cells.end()) } }, {}, label });
     }
     return pictures;
 }
@@ -137,7 +138,7 @@ Listing pieces_listing(Grid grid, const std::vector<NamedShape>& pieces, bool wi
     Listing listing;
     listing.grid = grid;
     for (const NamedShape& piece : pieces) {
-        listing.pieces.push_back({ piece.name, piece.cells });
+        listing.pieces.push_back({ piece.name, CellSet(piece.cells.begin(), piece.cells.end()) });
         if (with_copies)
             listing.copies.push_back(piece.copies);
     }
@@ -253,7 +254,7 @@ std::string left_out(const std::vector<NamedShape>& pieces, const Solution& solu
 }
 
 // How many solutions an SVG of solutions on this board shows at most.
-std::size_t svg_solution_cap(const IndexSet& board_cells)
+std::size_t svg_solution_cap(const CellSet& board_cells)
 {
     return std::clamp<std::size_t>(
         max_svg_cells / std::max<std::size_t>(board_cells.size(), 1), 1, max_svg_solutions);
@@ -389,7 +390,8 @@ int run_solve(const SolveOptions& options)
     if (const std::optional<std::string> reason = puzzle.impossibility())
         std::cerr << "tazu: no solution: " << *reason << std::endl;
 
-    const IndexSet board_cells = board->cells();
+    const IndexSet plane_cells = board->cells();
+    const CellSet board_cells(plane_cells.begin(), plane_cells.end());
     // The JSON listing: at the start its pieces and board, at the end all of it.
     const auto listing_of = [&](const SearchResult& result) {
         Listing listing = pieces_listing(grid, pieces, true);
@@ -537,7 +539,8 @@ int run_draw(const DrawOptions& options)
     if (!board)
         board = board_from_file(options.board_file, grid);
     Output output(options.common.output, inputs, interrupts);
-    const Picture picture { grid, {}, board->cells(), "" };
+    const IndexSet board_cells = board->cells();
+    const Picture picture { grid, {}, CellSet(board_cells.begin(), board_cells.end()), "" };
     if (format == Format::file) {
         output.stream() << text_of(picture.empty_cells, grid);
     } else if (format == Format::json) {

@@ -21,7 +21,7 @@ std::string json_text(const nlohmann::ordered_json& value)
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-nlohmann::ordered_json cells_json(const IndexSet& cells)
+nlohmann::ordered_json cells_json(const CellSet& cells)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Index& cell : cells)

@@ -18,7 +18,7 @@ struct Listing {
     Grid grid = Grid::square;
     std::vector<Region> pieces; ///< each piece's name and cells
     std::vector<unsigned> copies; ///< copies of each piece; empty when not told
-    std::optional<IndexSet> board;
+    std::optional<CellSet> board;
     std::vector<std::vector<Placement>> solutions;
     std::optional<std::uint64_t> count; ///< how many solutions (or pieces) were counted
     std::optional<bool> up_to_symmetry; ///< whether the count is up to the board's symmetries

@@ -215,6 +215,11 @@ std::string text_of(const IndexSet& cells, Grid grid)
     return draw("text_of", cells, grid, Hashes {});
 }
 
+std::string text_of(const CellSet& cells, Grid grid)
+{
+    return draw("text_of", cells, grid, Hashes {});
+}
+
 std::string text_of(const std::map<Index, char>& labels, Grid grid)
 {
     return draw("text_of", labels, grid, Labels {});

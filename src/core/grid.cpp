@@ -48,7 +48,53 @@ Index hex_transform(int symmetry, const Index& cell)
     return Index(x, y, cell.z);
 }
 
+Index cube_transform(int symmetry, const Index& cell)
+{
+    std::int32_t x = symmetry >= 24 ? -cell.x : cell.x;
+    std::int32_t y = cell.y;
+    const std::int32_t z = cell.z;
+    for (int turn = 0; turn < symmetry % 4; ++turn) {
+        const std::int32_t turned_x = -y;
+        y = x;
+        x = turned_x;
+    }
+    switch (symmetry % 24 / 4) {
+    case 1: // a quarter turn about x
+        return Index(x, -z, y);
+    case 2:
+        return Index(x, -y, -z);
+    case 3:
+        return Index(x, z, -y);
+    case 4: // a quarter turn about y
+        return Index(z, y, -x);
+    case 5:
+        return Index(-z, y, x);
+    default:
+        return Index(x, y, z);
+    }
+}
+
 } // namespace detail
+
+CellSet normalized(Grid grid, const CellSet& cells)
+{
+    if (cells.empty())
+        return {};
+    const bool solid = describe(grid).dimensions == 3;
+    const std::int32_t min_x = cells.begin()->x;
+    std::int32_t min_y = cells.begin()->y;
+    std::int32_t min_z = cells.begin()->z;
+    for (const Index& cell : cells) {
+        min_y = std::min(min_y, cell.y);
+        min_z = std::min(min_z, cell.z);
+    }
+    CellSet result;
+    for (const Index& cell : cells) {
+        const Index moved = normalized(grid, cell, min_x, min_y);
+        result.emplace_hint(result.end(), moved.x, moved.y, solid ? moved.z - min_z : moved.z);
+    }
+    return result;
+}
 
 IndexSet normalized(Grid grid, const IndexSet& cells)
 {

@@ -53,14 +53,14 @@ Grid HexPiece::grid() const { return Grid::hex; }
 
 bool HexPiece::operator==(const HexPiece& other) const
 {
-    return detail::same_shape(Grid::hex, m_cells, other.m_cells);
+    return detail::same_shape(Grid::hex, m_cells, other.m_cells, symmetry_count(Grid::hex));
 }
 
 bool HexPiece::operator!=(const HexPiece& other) const { return !(*this == other); }
 
 bool HexPiece::operator<(const HexPiece& other) const
 {
-    return detail::shape_less(Grid::hex, m_cells, other.m_cells);
+    return detail::shape_less(Grid::hex, m_cells, other.m_cells, symmetry_count(Grid::hex));
 }
 
 std::vector<HexPiece> HexPiece::orientations(Freedom freedom) const

@@ -15,6 +15,7 @@ constexpr std::pair<Grid, std::string_view> grid_table[] = {
     { Grid::square, "square" },
     { Grid::triangle, "triangle" },
     { Grid::hex, "hex" },
+    { Grid::cube, "cube" },
 };
 
 constexpr std::pair<Freedom, std::string_view> freedom_table[] = {

@@ -8,11 +8,11 @@ namespace tazu::detail {
 
 namespace {
 
-// The first cell, in IndexSet order, that no path of edge neighbors within cells joins to the
+// The first cell, in the set's order, that no path of edge neighbors within cells joins to the
 // first one; nullptr when the cells are connected.
-const Index* first_cut_off(Grid grid, const IndexSet& cells)
+template <typename Cells> const Index* first_cut_off(Grid grid, const Cells& cells)
 {
-    IndexSet reached { *cells.begin() };
+    Cells reached { *cells.begin() };
     std::vector<Index> frontier { *cells.begin() };
     while (!frontier.empty()) {
         const Index cell = frontier.back();
@@ -30,14 +30,15 @@ const Index* first_cut_off(Grid grid, const IndexSet& cells)
 
 } // namespace
 
-IndexSet checked_piece_cells(
-    Grid grid, const IndexSet& cells, const char* piece_class, const char* cell_name)
+template <typename Cells>
+Cells checked_piece_cells(
+    Grid grid, const Cells& cells, const char* piece_class, const char* cell_name)
 {
     const std::string name = cell_name;
     if (cells.empty())
         throw InvalidArgument(piece_class, "a piece needs at least one " + name);
     for (const Index& cell : cells)
-        if (cell.z != 0)
+        if (cell.z != 0 && describe(grid).dimensions == 2)
             throw InvalidArgument(
                 piece_class, to_string(cell) + " is not a " + name + " of the grid (z must be 0)");
     if (const Index* cut_off = first_cut_off(grid, cells))
@@ -48,7 +49,8 @@ IndexSet checked_piece_cells(
     return normalized(grid, cells);
 }
 
-std::vector<Index> normalized_image(Grid grid, int symmetry, const IndexSet& cells)
+template <typename Cells>
+std::vector<Index> normalized_image(Grid grid, int symmetry, const Cells& cells)
 {
     std::vector<Index> image;
     if (cells.empty())
@@ -57,37 +59,40 @@ std::vector<Index> normalized_image(Grid grid, int symmetry, const IndexSet& cel
     for (const Index& cell : cells)
         image.push_back(transformed(grid, symmetry, cell));
     const auto by_y = [](const Index& a, const Index& b) { return a.y < b.y; };
+    const auto by_z = [](const Index& a, const Index& b) { return a.z < b.z; };
     const std::int32_t min_x = std::min_element(image.begin(), image.end())->x;
     const std::int32_t min_y = std::min_element(image.begin(), image.end(), by_y)->y;
+    // The plane grids' cells keep z == 0.
+    const std::int32_t min_z = std::min_element(image.begin(), image.end(), by_z)->z;
     for (Index& cell : image)
-        cell = normalized(grid, cell, min_x, min_y);
+        cell = Index(normalized(grid, cell, min_x, min_y), 0, 0, -min_z);
     std::sort(image.begin(), image.end(), CellOrder());
     return image;
 }
 
-void apply_symmetry(Grid grid, int symmetry, IndexSet& cells)
+template <typename Cells> void apply_symmetry(Grid grid, int symmetry, Cells& cells)
 {
-    cells = to_index_set(normalized_image(grid, symmetry, cells));
+    cells = to_set<Cells>(normalized_image(grid, symmetry, cells));
 }
 
-bool same_cells(const std::vector<Index>& sorted, const IndexSet& cells)
+template <typename Cells> bool same_cells(const std::vector<Index>& sorted, const Cells& cells)
 {
     return std::equal(sorted.begin(), sorted.end(), cells.begin(), cells.end());
 }
 
-IndexSet to_index_set(const std::vector<Index>& sorted)
+template <typename Cells> Cells to_set(const std::vector<Index>& sorted)
 {
-    IndexSet result;
+    Cells result;
     for (const Index& cell : sorted)
         result.emplace_hint(result.end(), cell);
     return result;
 }
 
-bool same_shape(Grid grid, const IndexSet& a, const IndexSet& b)
+template <typename Cells> bool same_shape(Grid grid, const Cells& a, const Cells& b, int symmetries)
 {
     if (a.size() != b.size())
         return false;
-    for (int symmetry = 0; symmetry < symmetry_count(grid); ++symmetry)
+    for (int symmetry = 0; symmetry < symmetries; ++symmetry)
         if (same_cells(normalized_image(grid, symmetry, a), b))
             return true;
     return false;
@@ -98,27 +103,32 @@ namespace {
 void orientation_key(const std::vector<Index>& normalized, std::vector<std::int32_t>& key)
 {
     std::int32_t bottom_row = 0;
-    for (const Index& cell : normalized)
+    std::int32_t last_layer = 0;
+    for (const Index& cell : normalized) {
         bottom_row = std::max(bottom_row, cell.y);
+        last_layer = std::max(last_layer, cell.z);
+    }
     const auto in_row = [&](std::int32_t row) {
         return std::int32_t(std::count_if(normalized.begin(), normalized.end(),
             [row](const Index& cell) { return cell.y == row; }));
     };
     const auto size = std::int32_t(normalized.size());
-    key.assign({ bottom_row, size - in_row(0), size - in_row(bottom_row) });
+    key.assign({ last_layer, bottom_row, size - in_row(0), size - in_row(bottom_row) });
     for (const Index& cell : normalized) {
         key.push_back(cell.x);
         key.push_back(cell.y);
+        key.push_back(cell.z);
     }
 }
 
 } // namespace
 
-std::vector<std::int32_t> canonical_key(Grid grid, const IndexSet& cells)
+template <typename Cells>
+std::vector<std::int32_t> canonical_key(Grid grid, const Cells& cells, int symmetries)
 {
     std::vector<std::int32_t> key;
     std::vector<std::int32_t> smallest;
-    for (int symmetry = 0; symmetry < symmetry_count(grid); ++symmetry) {
+    for (int symmetry = 0; symmetry < symmetries; ++symmetry) {
         orientation_key(normalized_image(grid, symmetry, cells), key);
         if (symmetry == 0 || key < smallest)
             smallest.swap(key);
@@ -126,14 +136,14 @@ std::vector<std::int32_t> canonical_key(Grid grid, const IndexSet& cells)
     return smallest;
 }
 
-bool shape_less(Grid grid, const IndexSet& a, const IndexSet& b)
+template <typename Cells> bool shape_less(Grid grid, const Cells& a, const Cells& b, int symmetries)
 {
     if (a.size() != b.size())
         return a.size() < b.size();
-    return canonical_key(grid, a) < canonical_key(grid, b);
+    return canonical_key(grid, a, symmetries) < canonical_key(grid, b, symmetries);
 }
 
-std::int32_t orientation_count(Grid grid, const IndexSet& cells)
+template <typename Cells> std::int32_t orientation_count(Grid grid, const Cells& cells)
 {
     int keeping = 0;
     for (int symmetry = 0; symmetry < symmetry_count(grid); ++symmetry)
@@ -141,19 +151,35 @@ std::int32_t orientation_count(Grid grid, const IndexSet& cells)
     return symmetry_count(grid) / keeping;
 }
 
-std::vector<IndexSet> orientation_cells(Grid grid, const IndexSet& cells, Freedom freedom)
+template <typename Cells>
+std::vector<Cells> orientation_cells(Grid grid, const Cells& cells, Freedom freedom)
 {
     const int symmetries = freedom == Freedom::free ? symmetry_count(grid)
         : freedom == Freedom::one_sided             ? turn_count(grid)
                                                     : 1;
-    std::vector<IndexSet> images { cells };
+    std::vector<Cells> images { cells };
     for (int symmetry = 1; symmetry < symmetries; ++symmetry) {
         const std::vector<Index> image = normalized_image(grid, symmetry, cells);
         if (std::none_of(images.begin(), images.end(),
-                [&](const IndexSet& known) { return same_cells(image, known); }))
-            images.push_back(to_index_set(image));
+                [&](const Cells& known) { return same_cells(image, known); }))
+            images.push_back(to_set<Cells>(image));
     }
     return images;
 }
+
+#define TAZU_PIECE_GEOMETRY_FOR(Cells)                                                             \
+    template Cells checked_piece_cells(Grid, const Cells&, const char*, const char*);              \
+    template std::vector<Index> normalized_image(Grid, int, const Cells&);                         \
+    template void apply_symmetry(Grid, int, Cells&);                                               \
+    template bool same_cells(const std::vector<Index>&, const Cells&);                             \
+    template Cells to_set(const std::vector<Index>&);                                              \
+    template bool same_shape(Grid, const Cells&, const Cells&, int);                               \
+    template std::vector<std::int32_t> canonical_key(Grid, const Cells&, int);                     \
+    template bool shape_less(Grid, const Cells&, const Cells&, int);                               \
+    template std::int32_t orientation_count(Grid, const Cells&);                                   \
+    template std::vector<Cells> orientation_cells(Grid, const Cells&, Freedom);
+
+TAZU_PIECE_GEOMETRY_FOR(IndexSet)
+TAZU_PIECE_GEOMETRY_FOR(CellSet)
 
 } // namespace tazu::detail

@@ -55,14 +55,14 @@ Grid SquarePiece::grid() const { return Grid::square; }
 
 bool SquarePiece::operator==(const SquarePiece& other) const
 {
-    return detail::same_shape(Grid::square, m_cells, other.m_cells);
+    return detail::same_shape(Grid::square, m_cells, other.m_cells, symmetry_count(Grid::square));
 }
 
 bool SquarePiece::operator!=(const SquarePiece& other) const { return !(*this == other); }
 
 bool SquarePiece::operator<(const SquarePiece& other) const
 {
-    return detail::shape_less(Grid::square, m_cells, other.m_cells);
+    return detail::shape_less(Grid::square, m_cells, other.m_cells, symmetry_count(Grid::square));
 }
 
 std::vector<SquarePiece> SquarePiece::orientations(Freedom freedom) const

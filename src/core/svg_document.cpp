@@ -52,7 +52,7 @@ std::vector<Corner> corners_of(const GridDescription& d, const Index& cell)
 
 // The closed loops bounding the cells: every edge that only one of the cells has, chained.
 // Filled even-odd, the loops cover exactly the cells, holes and pinch points included.
-std::vector<std::vector<Corner>> outline_of(const GridDescription& d, const IndexSet& cells)
+std::vector<std::vector<Corner>> outline_of(const GridDescription& d, const CellSet& cells)
 {
     std::set<std::pair<Corner, Corner>> edges;
     for (const Index& cell : cells) {
@@ -129,7 +129,7 @@ std::string path_data(
 }
 
 // Every cell as a loop of its own, for the grid lines and the empty cells.
-std::vector<std::vector<Corner>> cell_loops(const GridDescription& d, const IndexSet& cells)
+std::vector<std::vector<Corner>> cell_loops(const GridDescription& d, const CellSet& cells)
 {
     std::vector<std::vector<Corner>> loops;
     for (const Index& cell : cells)
@@ -219,7 +219,7 @@ Box box_of(const Picture& picture)
     const GridDescription& d = describe(picture.grid);
     bool first = true;
     Corner least {}, most {};
-    const auto add = [&](const IndexSet& cells) {
+    const auto add = [&](const CellSet& cells) {
         for (const Index& cell : cells) {
             for (const Corner& corner : corners_of(d, cell)) {
                 if (first) {
@@ -305,7 +305,7 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
                 << path_data(description, cell_loops(description, picture.empty_cells), dx, dy)
                 << "\"/>\n";
         std::map<std::string, std::size_t> occurrences;
-        IndexSet covered;
+        CellSet covered;
         for (const Region& region : picture.regions) {
             const std::size_t name_number
                 = name_numbers.emplace(region.name, name_numbers.size()).first->second;

@@ -54,14 +54,16 @@ Grid TrianglePiece::grid() const { return Grid::triangle; }
 
 bool TrianglePiece::operator==(const TrianglePiece& other) const
 {
-    return detail::same_shape(Grid::triangle, m_cells, other.m_cells);
+    return detail::same_shape(
+        Grid::triangle, m_cells, other.m_cells, symmetry_count(Grid::triangle));
 }
 
 bool TrianglePiece::operator!=(const TrianglePiece& other) const { return !(*this == other); }
 
 bool TrianglePiece::operator<(const TrianglePiece& other) const
 {
-    return detail::shape_less(Grid::triangle, m_cells, other.m_cells);
+    return detail::shape_less(
+        Grid::triangle, m_cells, other.m_cells, symmetry_count(Grid::triangle));
 }
 
 std::vector<TrianglePiece> TrianglePiece::orientations(Freedom freedom) const

@@ -138,7 +138,7 @@ Estimate estimated_nodes(
 } // namespace
 
 // The board's extent on the page: the box around its cells' corners (see GridDescription).
-std::vector<Index> search_order(Grid grid, const IndexSet& board)
+std::vector<Index> search_order(Grid grid, const CellSet& board)
 {
     std::vector<Index> cells(board.begin(), board.end()); // by x, then y
     if (cells.empty())

@@ -17,7 +17,7 @@ namespace tazu::detail {
 
 /// The order in which the search fills the board: along its short side, so that the first empty
 /// cell has few cells around it that are still open.
-std::vector<Index> search_order(Grid grid, const IndexSet& board);
+std::vector<Index> search_order(Grid grid, const CellSet& board);
 
 /// The cells of the board in the order the search is to fill them: the model's own order unless
 /// another simple order (by rows or by columns, either way round) promises a much smaller

@@ -118,7 +118,7 @@ std::size_t colour_of_three(const Index& cell, std::int32_t m)
     return std::size_t((sum % 3 + 3) % 3);
 }
 
-ColourCounts counts_of(const IndexSet& cells, std::int32_t m)
+ColourCounts counts_of(const CellSet& cells, std::int32_t m)
 {
     ColourCounts counts {};
     for (const Index& cell : cells)
@@ -195,7 +195,7 @@ std::optional<std::string> three_colour_impossibility(const PuzzleInput& input,
     return std::nullopt;
 }
 
-int balance_of(const IndexSet& cells)
+int balance_of(const CellSet& cells)
 {
     int balance = 0;
     for (const Index& cell : cells)
@@ -282,7 +282,7 @@ std::optional<std::string> impossibility_before_placements(
     for (std::size_t group = 0; group < input.pieces.size(); ++group)
         for (const Shape& shape : shapes[group])
             for (std::int32_t x = 0; x < 3; ++x) {
-                IndexSet cells;
+                CellSet cells;
                 for (const auto& [dx, dy] : shape.offsets)
                     cells.insert(Index(std::int32_t(x + dx), std::int32_t(dy)));
                 counts[group].insert(counts_of(cells, m));

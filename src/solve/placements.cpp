@@ -19,14 +19,14 @@ namespace tazu::detail {
 
 namespace {
 
-std::set<Shape> orientations(Grid grid, const IndexSet& cells, Freedom freedom)
+std::set<Shape> orientations(Grid grid, const CellSet& cells, Freedom freedom)
 {
     const int count = freedom == Freedom::free ? symmetry_count(grid)
         : freedom == Freedom::one_sided        ? turn_count(grid)
                                                : 1;
     std::set<Shape> shapes;
     for (int symmetry = 0; symmetry < count; ++symmetry) {
-        IndexSet image;
+        CellSet image;
         for (const Index& cell : cells)
             image.insert(transformed(grid, symmetry, cell));
         const Index& anchor = *image.begin();

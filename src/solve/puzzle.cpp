@@ -66,7 +66,9 @@ struct Puzzle::Impl {
         return *model;
     }
 
-    std::size_t add(const Piece& piece, unsigned copies, std::string name)
+    // Works for a Piece and a CubePiece alike.
+    template <typename AnyPiece>
+    std::size_t add(const AnyPiece& piece, unsigned copies, std::string name)
     {
         if (piece.grid() != input.grid)
             throw InvalidArgument("tazu::Puzzle::add",
@@ -76,7 +78,8 @@ struct Puzzle::Impl {
             throw InvalidArgument("tazu::Puzzle::add", "a piece without cells (one moved from?)");
         if (copies == 0)
             throw InvalidArgument("tazu::Puzzle::add", "zero copies of a piece");
-        input.pieces.push_back({ piece.index_list(), copies });
+        const auto cells = piece.index_list();
+        input.pieces.push_back({ CellSet(cells.begin(), cells.end()), copies });
         names.push_back(std::move(name));
         model.reset();
         return input.pieces.size() - 1;
@@ -94,7 +97,7 @@ struct Puzzle::Impl {
             const std::uint32_t group = m.placement_group[p];
             const unsigned copy
                 = !result.empty() && result.back().piece == group ? result.back().copy + 1 : 0;
-            IndexSet cells;
+            CellSet cells;
             for (std::uint32_t i = m.placement_begin[p]; i < m.placement_begin[p + 1]; ++i)
                 cells.insert(m.cells[m.placement_cells[i]]);
             result.push_back(Placement { group, copy, std::move(cells) });
@@ -135,17 +138,38 @@ struct Puzzle::Impl {
     }
 };
 
+namespace {
+
+void require_at_most_max_cells(std::size_t cells)
+{
+    if (cells > Puzzle::max_cells)
+        throw LengthError("tazu::Puzzle",
+            "a board of " + std::to_string(cells) + " cells, more than "
+                + std::to_string(Puzzle::max_cells));
+}
+
+} // namespace
+
 Puzzle::Puzzle(const Board& board)
     : m_impl(std::make_unique<Impl>())
 {
-    if (board.cell_count() > max_cells)
-        throw LengthError("tazu::Puzzle",
-            "a board of " + std::to_string(board.cell_count()) + " cells, more than "
-                + std::to_string(max_cells));
+    require_at_most_max_cells(board.cell_count());
     m_impl->input.memory_budget = default_memory_budget;
     m_impl->input.grid = board.grid();
+    const IndexSet cells = board.cells();
+    m_impl->input.board = CellSet(cells.begin(), cells.end());
+    m_impl->input.symmetries = board.symmetries();
+}
+
+Puzzle::Puzzle(const CubeGridBoard& board)
+    : m_impl(std::make_unique<Impl>())
+{
+    require_at_most_max_cells(board.cell_count());
+    m_impl->input.memory_budget = default_memory_budget;
+    m_impl->input.grid = Grid::cube;
     m_impl->input.board = board.cells();
     m_impl->input.symmetries = board.symmetries();
+    m_impl->input.freedom = Freedom::one_sided;
 }
 
 Puzzle::~Puzzle() = default;
@@ -163,6 +187,11 @@ std::size_t Puzzle::add(const TrianglePiece& piece, unsigned copies, std::string
 }
 
 std::size_t Puzzle::add(const HexPiece& piece, unsigned copies, std::string name)
+{
+    return m_impl->add(piece, copies, std::move(name));
+}
+
+std::size_t Puzzle::add(const CubePiece& piece, unsigned copies, std::string name)
 {
     return m_impl->add(piece, copies, std::move(name));
 }

@@ -59,7 +59,7 @@ std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::s
     const std::uint64_t most = ~std::uint64_t(0) / 2;
     std::uint64_t placements = 0, words = 1, bytes = n * per_cell;
     for (std::size_t group = 0; group < input.pieces.size() && bytes < most; ++group) {
-        const IndexSet& cells = input.pieces[group].cells;
+        const CellSet& cells = input.pieces[group].cells;
         if (cells.size() > n)
             continue;
         std::int64_t low = cells.begin()->y, high = low;

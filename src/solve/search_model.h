@@ -19,11 +19,11 @@ namespace tazu::detail {
 /// A puzzle as its geometry: what Puzzle hands over to build a model.
 struct PuzzleInput {
     struct Piece {
-        IndexSet cells;
+        CellSet cells;
         unsigned copies;
     };
     Grid grid = Grid::square;
-    IndexSet board;
+    CellSet board;
     std::vector<BoardSymmetry> symmetries; ///< of the board, the identity first
     std::vector<Piece> pieces;
     Freedom freedom = Freedom::free;

@@ -6,14 +6,17 @@
 #include "error.h"
 
 #include <string>
+#include <utility>
 
 namespace tazu {
 
-Picture solution_picture(const Puzzle& puzzle, const Board& board, const Solution& solution)
+namespace {
+
+Picture picture_on(const Puzzle& puzzle, Grid grid, CellSet board, const Solution& solution)
 {
     Picture picture;
-    picture.grid = board.grid();
-    picture.empty_cells = board.cells();
+    picture.grid = grid;
+    picture.empty_cells = std::move(board);
     for (const Placement& placed : solution) {
         if (placed.piece >= puzzle.piece_count())
             throw OutOfRange("tazu::solution_picture",
@@ -24,6 +27,19 @@ Picture solution_picture(const Puzzle& puzzle, const Board& board, const Solutio
             picture.empty_cells.erase(cell);
     }
     return picture;
+}
+
+} // namespace
+
+Picture solution_picture(const Puzzle& puzzle, const Board& board, const Solution& solution)
+{
+    const IndexSet cells = board.cells();
+    return picture_on(puzzle, board.grid(), CellSet(cells.begin(), cells.end()), solution);
+}
+
+Picture solution_picture(const Puzzle& puzzle, const CubeGridBoard& board, const Solution& solution)
+{
+    return picture_on(puzzle, Grid::cube, board.cells(), solution);
 }
 
 } // namespace tazu

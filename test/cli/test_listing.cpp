@@ -17,7 +17,7 @@ using namespace tazu::cli;
 
 namespace {
 
-IndexSet cells(std::initializer_list<Index> list) { return IndexSet(list); }
+CellSet cells(std::initializer_list<Index> list) { return CellSet(list); }
 
 } // namespace
 

@@ -70,8 +70,8 @@ void TestNames::cell_text()
 
 void TestNames::grid_names()
 {
-    const std::vector<std::pair<Grid, std::string>> table
-        = { { Grid::square, "square" }, { Grid::triangle, "triangle" }, { Grid::hex, "hex" } };
+    const std::vector<std::pair<Grid, std::string>> table = { { Grid::square, "square" },
+        { Grid::triangle, "triangle" }, { Grid::hex, "hex" }, { Grid::cube, "cube" } };
     std::vector<std::string> names;
     for (const auto& [grid, name] : table) {
         QCOMPARE(to_string(grid), name);

@@ -22,12 +22,12 @@ using namespace tazu;
 
 Q_DECLARE_METATYPE(tazu::Picture)
 Q_DECLARE_METATYPE(tazu::Grid)
-Q_DECLARE_METATYPE(tazu::IndexSet)
+Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-IndexSet cells(std::initializer_list<Index> list) { return IndexSet(list); }
+CellSet cells(std::initializer_list<Index> list) { return CellSet(list); }
 
 struct SvgPath {
     QString cls;
@@ -303,7 +303,7 @@ private slots:
     {
         // One loop per cell in the grid lines, each a regular hexagon 1 wide with a corner on
         // top, where the oracle's model of the plane puts it.
-        const IndexSet hexagons = cells({ { 0, 0 }, { 1, 0 }, { 0, 1 }, { 3, 1 }, { -2, 3 } });
+        const CellSet hexagons = cells({ { 0, 0 }, { 1, 0 }, { 0, 1 }, { 3, 1 }, { -2, 3 } });
         const Picture picture { Grid::hex, { { "A", hexagons } }, {}, "" };
         const auto loops
             = loops_of(path_of_class(svg_paths(svg_document({ picture })), "cells").data);
@@ -345,7 +345,7 @@ private slots:
 
     void svg_hex_outlines_data()
     {
-        QTest::addColumn<IndexSet>("region");
+        QTest::addColumn<CellSet>("region");
         QTest::addColumn<int>("loops");
 
         QTest::newRow("one hexagon") << cells({ { 0, 0 } }) << 1;
@@ -359,7 +359,7 @@ private slots:
     {
         // A region's path runs along its border alone: its corners are the border's sides
         // (hexagons' border sides never meet in a straight line), in one loop per border.
-        QFETCH(IndexSet, region);
+        QFETCH(CellSet, region);
         QFETCH(int, loops);
         const Picture picture { Grid::hex, { { "R", region } }, {}, "" };
         const auto outline
@@ -368,14 +368,14 @@ private slots:
         int corners = 0;
         for (const auto& loop : outline)
             corners += int(loop.size());
-        QCOMPARE(corners, model::border_sides(Grid::hex, region));
+        QCOMPARE(corners, model::border_sides(Grid::hex, IndexSet(region.begin(), region.end())));
     }
 
     void svg_picture_fills_its_frame_data()
     {
         QTest::addColumn<Grid>("grid");
-        QTest::addColumn<IndexSet>("region");
-        QTest::addColumn<IndexSet>("empty");
+        QTest::addColumn<CellSet>("region");
+        QTest::addColumn<CellSet>("empty");
 
         QTest::newRow("square") << Grid::square << cells({ { 2, 1 }, { 3, 1 } })
                                 << cells({ { 1, 3 } });
@@ -393,8 +393,8 @@ private slots:
         // Alone and without a label, the picture lies half a unit inside each side of the
         // document: its frame is as large as the cells' corners reach.
         QFETCH(Grid, grid);
-        QFETCH(IndexSet, region);
-        QFETCH(IndexSet, empty);
+        QFETCH(CellSet, region);
+        QFETCH(CellSet, empty);
         const Picture picture { grid, { { "R", region } }, empty, "" };
         QString view_box;
         const std::vector<SvgPath> paths = svg_paths(svg_document({ picture }), &view_box);

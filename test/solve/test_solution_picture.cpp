@@ -21,6 +21,7 @@ using namespace tazu;
 namespace {
 
 IndexSet cells(std::initializer_list<Index> list) { return IndexSet(list); }
+CellSet placed(std::initializer_list<Index> list) { return CellSet(list); }
 
 // The picture of the puzzle's first solution, filling the whole board with copies of one piece:
 // on the board's grid, its regions the placements in order, no cell left empty.
@@ -36,13 +37,14 @@ void check_picture_of_first_solution(
     QVERIFY(picture.grid == board.grid());
     QVERIFY(picture.empty_cells.empty());
     QCOMPARE(picture.regions.size(), std::size_t(copies));
-    IndexSet covered;
+    CellSet covered;
     for (std::size_t i = 0; i < picture.regions.size(); ++i) {
         QCOMPARE(picture.regions[i].name, name);
         QCOMPARE(picture.regions[i].cells, (*solution)[i].cells);
         covered.insert(picture.regions[i].cells.begin(), picture.regions[i].cells.end());
     }
-    QCOMPARE(covered, board.cells());
+    const IndexSet board_cells = board.cells();
+    QCOMPARE(covered, CellSet(board_cells.begin(), board_cells.end()));
 }
 
 } // namespace
@@ -58,10 +60,10 @@ private slots:
         puzzle.add(SquarePiece(cells({ { 0, 0 }, { 1, 0 } })), 1, "A");
         puzzle.add(SquarePiece(cells({ { 0, 0 } })), 2, "B");
         const Picture picture = solution_picture(
-            puzzle, board, { { 1, 0, cells({ { 0, 0 } }) }, { 1, 1, cells({ { 1, 0 } }) } });
+            puzzle, board, { { 1, 0, placed({ { 0, 0 } }) }, { 1, 1, placed({ { 1, 0 } }) } });
         QCOMPARE(picture.regions.size(), std::size_t(2));
         QCOMPARE(picture.regions[1].name, std::string("B"));
-        QCOMPARE(picture.empty_cells, cells({ { 2, 0 } }));
+        QCOMPARE(picture.empty_cells, placed({ { 2, 0 } }));
 
         Puzzle one_piece(board);
         one_piece.add(SquarePiece(cells({ { 0, 0 } })), 1, "A");

@@ -146,7 +146,7 @@ Cover cover_of(const Solution& solution)
 {
     Cover cover;
     for (const Placement& placement : solution)
-        cover.emplace(placement.piece, placement.cells);
+        cover.emplace(placement.piece, IndexSet(placement.cells.begin(), placement.cells.end()));
     return cover;
 }
 
@@ -895,7 +895,8 @@ void TestSolver::limitAndFirst()
         for (std::size_t i = 0; i < first->size(); ++i) {
             QCOMPARE((*first)[i].piece, i);
             QCOMPARE((*first)[i].copy, 0u);
-            QVERIFY(SquarePiece((*first)[i].cells) == c.squares[i]);
+            const CellSet& cells = (*first)[i].cells;
+            QVERIFY(SquarePiece(IndexSet(cells.begin(), cells.end())) == c.squares[i]);
             covered.insert((*first)[i].cells.begin(), (*first)[i].cells.end());
         }
         QCOMPARE(covered, c.board->cells());
