@@ -14,6 +14,8 @@
 namespace tazu {
 
 class Board;
+class CubeGridBoard;
+class CubePiece;
 class Piece;
 
 // Text drawings of cells, the format of pieces and boards in files and tests.
@@ -45,6 +47,18 @@ class Piece;
 // On the hexagon grid the drawing starts at the leftmost hexagon's column, and normalized cells
 // (smallest x 0, smallest y 0) read back unchanged too.
 //
+// On the cube grid a drawing shows its layers one after another, from z = 0 (the top layer) down,
+// each drawn as the square grid draws cells (x, y): a line of '-' alone (one or more, spaces
+// after them allowed) ends one layer, and the next line is row y = 0 of the next. The L tetracube
+// whose fourth cube lies under its corner:
+//     ##
+//     #.
+//     --
+//     #.
+// is (0, 0, 0), (1, 0, 0), (0, 1, 0) and (0, 0, 1). A line that starts with '-' and holds
+// anything else is an error. Drawn back, every layer spans the bounding box of all of them, so
+// that a column is one x throughout, and the marker is as wide as a line.
+//
 // Pieces and boards print as their drawing (operator<< below); Index and IndexSet print as
 // coordinates (operator<< in index.h).
 
@@ -74,14 +88,21 @@ private:
 TAZUCORE_EXPORT IndexSet cells_from_text(std::string_view text);
 /// The cells of a drawing on grid, placed as the grid places them (see above): on the square and
 /// triangle grids the same as cells_from_text(text). Throws as cells_from_text(text), and on the
-/// hexagon grid DrawingError for a cell between the columns that the first cell fixes.
+/// hexagon grid DrawingError for a cell between the columns that the first cell fixes. Throws
+/// std::invalid_argument for the cube grid, whose cells an IndexSet cannot hold.
 TAZUCORE_EXPORT IndexSet cells_from_text(std::string_view text, Grid grid);
+/// The cells of a drawing on any grid, the cube grid's layers included; throws as
+/// cells_from_text(text, grid), and DrawingError for a bad layer marker.
+TAZUCORE_EXPORT CellSet cell_set_from_text(std::string_view text, Grid grid);
 
 /// The cells of a drawing with their characters (`#`, a letter or a digit), for drawings that
 /// name the piece on each cell. Throws as cells_from_text().
 TAZUCORE_EXPORT std::map<Index, char> labels_from_text(std::string_view text);
 /// The labelled cells of a drawing on grid; throws as cells_from_text(text, grid).
 TAZUCORE_EXPORT std::map<Index, char> labels_from_text(std::string_view text, Grid grid);
+/// The labelled cells of a drawing on any grid; throws as cell_set_from_text().
+TAZUCORE_EXPORT std::map<Index, char, CellOrder> cell_labels_from_text(
+    std::string_view text, Grid grid);
 
 /// The drawing of cells on grid: `#` for a cell, `.` for none, one line (ended by "\n") per row
 /// from the smallest to the largest y, each as wide as the widest; "" for no cells. The drawing
@@ -89,7 +110,7 @@ TAZUCORE_EXPORT std::map<Index, char> labels_from_text(std::string_view text, Gr
 /// Throws std::invalid_argument for a cell with z != 0, std::length_error when the drawing
 /// would not fit in a string.
 TAZUCORE_EXPORT std::string text_of(const IndexSet& cells, Grid grid = Grid::square);
-/// The same for cells of any grid (CellSet, index.h).
+/// The same for cells of any grid; on the cube grid, the drawing of its layers (see above).
 TAZUCORE_EXPORT std::string text_of(const CellSet& cells, Grid grid);
 
 /// The drawing of the labelled cells, each drawn as its character, `.` elsewhere: a solution
@@ -97,10 +118,18 @@ TAZUCORE_EXPORT std::string text_of(const CellSet& cells, Grid grid);
 /// std::invalid_argument for a character other than `#`, a letter or a digit.
 TAZUCORE_EXPORT std::string text_of(const std::map<Index, char>& labels, Grid grid = Grid::square);
 
+/// The drawing of labelled cells of any grid, the cube grid's layers included.
+TAZUCORE_EXPORT std::string text_of(const std::map<Index, char, CellOrder>& labels, Grid grid);
+
 /// Writes the piece's drawing: text_of(piece.index_list(), piece.grid()).
 TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const Piece& piece);
 
 /// Writes the board's drawing: text_of(board.cells(), board.grid()).
 TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const Board& board);
+
+/// Writes the drawing of the piece's layers: text_of(piece.index_list(), Grid::cube).
+TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const CubePiece& piece);
+/// Writes the drawing of the board's layers: text_of(board.cells(), Grid::cube).
+TAZUCORE_EXPORT std::ostream& operator<<(std::ostream& out, const CubeGridBoard& board);
 
 } // namespace tazu

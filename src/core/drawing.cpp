@@ -1,6 +1,8 @@
 #include "drawing.h"
 
 #include "board.h"
+#include "cubegridboard.h"
+#include "cubepiece.h"
 #include "piece.h"
 
 #include <algorithm>
@@ -34,6 +36,34 @@ std::string quoted(char c)
 // columns of the first cell fix which columns hold cells, and x counts from the smallest: the
 // cells found are then moved by -(smallest x), which only a second pass can know, so they are
 // collected first.
+// Whether the line that starts at text[at] is a layer marker: one or more '-', then nothing but
+// spaces (and the line's end). Throws DrawingError for a line that starts with '-' and holds
+// anything else.
+bool is_layer_marker(const char* function, std::string_view text, std::size_t at, std::int64_t line)
+{
+    if (at >= text.size() || text[at] != '-')
+        return false;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos)
+        end = text.size();
+    if (end > at && text[end - 1] == '\r')
+        --end;
+    const std::size_t after_dashes = text.find_first_not_of('-', at);
+    const std::size_t other = after_dashes >= end ? end : text.find_first_not_of(' ', after_dashes);
+    if (other < end)
+        throw DrawingError(function, line, std::int64_t(other - at) + 1,
+            "unexpected " + quoted(text[other])
+                + " in a line that starts with '-': a layer marker is a line of '-' alone");
+    return true;
+}
+
+// Calls found(cell, character) for each cell of the drawing, in reading order: character
+// `column` of line `line` is cell (x, line) with column = x * column_step + line * row_indent,
+// as the grid's description places its cells. Where cells take more than one column, the
+// columns of the first cell fix which columns hold cells, and x counts from the smallest: the
+// cells found are then moved by -(smallest x), which only a second pass can know, so they are
+// collected first. On a solid grid a layer marker line ends each layer: the rows after it are
+// those of the next z, from y = 0.
 template <typename Found>
 void read_drawing(const char* function, std::string_view text, Grid grid, Found found)
 {
@@ -42,22 +72,33 @@ void read_drawing(const char* function, std::string_view text, Grid grid, Found 
             "a text of " + std::to_string(text.size())
                 + " characters is too long for cell coordinates");
     const GridDescription& d = describe(grid);
+    const bool layered = d.dimensions == 3;
     std::vector<std::pair<Index, char>> spread; // cells of a grid with column_step > 1
     std::int32_t phase = -1; // (column - line * row_indent) mod column_step of every cell
     std::int32_t x = 0;
     std::int32_t y = 0;
+    std::int32_t z = 0;
+    std::int64_t line = 1; // of the text, for errors
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (layered && x == 0 && is_layer_marker(function, text, i, line)) {
+            ++z;
+            y = 0;
+            ++line;
+            i = std::min(text.find('\n', i), text.size());
+            continue;
+        }
         const char c = text[i];
         if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'))) {
             if (c == '\n') {
                 ++y;
+                ++line;
                 x = 0;
             }
             continue;
         }
         if (is_cell_character(c)) {
             if (d.column_step == 1) {
-                found(Index(x, y), c);
+                found(Index(x, y, z), c);
             } else {
                 // x + row_indent * (INT32_MAX - y) >= 0, so % gives the phase; the division
                 // below rounds down.
@@ -67,7 +108,7 @@ void read_drawing(const char* function, std::string_view text, Grid grid, Found 
                 if (phase < 0)
                     phase = cell_phase;
                 if (cell_phase != phase)
-                    throw DrawingError(function, std::int64_t(y) + 1, std::int64_t(x) + 1,
+                    throw DrawingError(function, line, std::int64_t(x) + 1,
                         quoted(c) + " stands between two " + d.cell_name
                             + "s: each line's cells stand " + std::to_string(d.column_step)
                             + " columns apart, each line one column right of the line above");
@@ -75,8 +116,7 @@ void read_drawing(const char* function, std::string_view text, Grid grid, Found 
                     Index(std::int32_t(across / d.column_step - (std::int64_t(1) << 32)), y), c);
             }
         } else if (c != '.' && c != ' ') {
-            throw DrawingError(
-                function, std::int64_t(y) + 1, std::int64_t(x) + 1, "unexpected " + quoted(c));
+            throw DrawingError(function, line, std::int64_t(x) + 1, "unexpected " + quoted(c));
         }
         ++x;
     }
@@ -165,15 +205,83 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
     return text;
 }
 
+// The layers of solid cells, each drawn as the square grid draws a layer, all within the bounding
+// box of every layer, so that a column is one x throughout, one after another from the smallest
+// z, with a line of '-' between two layers.
+template <typename Cells, typename Label>
+std::string draw_layers(const char* function, const Cells& cells, Label label)
+{
+    if (cells.empty())
+        return {};
+    std::int64_t min[3], max[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        min[axis] = std::numeric_limits<std::int64_t>::max();
+        max[axis] = std::numeric_limits<std::int64_t>::min();
+    }
+    for (const auto& entry : cells) {
+        const Index& cell = label.cell_of(entry);
+        const std::int64_t at[3] = { cell.x, cell.y, cell.z };
+        for (int axis = 0; axis < 3; ++axis) {
+            min[axis] = std::min(min[axis], at[axis]);
+            max[axis] = std::max(max[axis], at[axis]);
+        }
+    }
+    const std::uint64_t line_length = std::uint64_t(max[0] - min[0]) + 2; // with "\n"
+    const std::uint64_t rows = std::uint64_t(max[1] - min[1]) + 1;
+    const std::uint64_t layers = std::uint64_t(max[2] - min[2]) + 1;
+    // Each layer and the marker after it.
+    const std::uint64_t layer_size = (rows + 1) * line_length;
+    if (rows + 1 > std::string().max_size() / line_length / layers)
+        throw LengthError(std::string("tazu::") + function,
+            "a drawing of " + std::to_string(layers) + " layers of " + std::to_string(rows)
+                + " rows of " + std::to_string(line_length - 1)
+                + " characters does not fit in a string");
+    std::string text(std::size_t(layers * layer_size - line_length), '.');
+    for (std::uint64_t layer = 0; layer < layers; ++layer) {
+        for (std::uint64_t row = 0; row <= rows; ++row) {
+            const std::uint64_t start = layer * layer_size + row * line_length;
+            if (start >= text.size())
+                break;
+            if (row == rows)
+                std::fill_n(text.begin() + std::ptrdiff_t(start), line_length - 1, '-');
+            text[std::size_t(start + line_length - 1)] = '\n';
+        }
+    }
+    for (const auto& entry : cells) {
+        const Index& cell = label.cell_of(entry);
+        const char c = label.character_of(entry);
+        if (!is_cell_character(c))
+            throw InvalidArgument(std::string("tazu::") + function,
+                "cell " + to_string(cell) + " is labelled " + quoted(c)
+                    + ", not '#', a letter or a digit");
+        text[std::size_t(std::uint64_t(cell.z - min[2]) * layer_size
+            + std::uint64_t(cell.y - min[1]) * line_length + std::uint64_t(cell.x - min[0]))]
+            = c;
+    }
+    return text;
+}
+
 struct Hashes {
     static const Index& cell_of(const Index& cell) { return cell; }
     static char character_of(const Index&) { return '#'; }
 };
 
 struct Labels {
-    static const Index& cell_of(const std::pair<const Index, char>& entry) { return entry.first; }
-    static char character_of(const std::pair<const Index, char>& entry) { return entry.second; }
+    template <typename Entry> static const Index& cell_of(const Entry& entry)
+    {
+        return entry.first;
+    }
+    template <typename Entry> static char character_of(const Entry& entry) { return entry.second; }
 };
+
+void require_plane(const char* function, Grid grid)
+{
+    if (describe(grid).dimensions != 2)
+        throw InvalidArgument(std::string("tazu::") + function,
+            "the " + to_string(grid)
+                + " grid's cells differ in z, which an IndexSet does not keep apart: use "
+                  "cell_set_from_text()");
+}
 
 } // namespace
 
@@ -191,6 +299,7 @@ IndexSet cells_from_text(std::string_view text) { return cells_from_text(text, G
 
 IndexSet cells_from_text(std::string_view text, Grid grid)
 {
+    require_plane("cells_from_text", grid);
     IndexSet cells;
     read_drawing(
         "cells_from_text", text, grid, [&](const Index& cell, char) { cells.insert(cell); });
@@ -204,6 +313,7 @@ std::map<Index, char> labels_from_text(std::string_view text)
 
 std::map<Index, char> labels_from_text(std::string_view text, Grid grid)
 {
+    require_plane("labels_from_text", grid);
     std::map<Index, char> labels;
     read_drawing(
         "labels_from_text", text, grid, [&](const Index& cell, char c) { labels[cell] = c; });
@@ -215,9 +325,34 @@ std::string text_of(const IndexSet& cells, Grid grid)
     return draw("text_of", cells, grid, Hashes {});
 }
 
+CellSet cell_set_from_text(std::string_view text, Grid grid)
+{
+    CellSet cells;
+    read_drawing("cell_set_from_text", text, grid,
+        [&](const Index& cell, char) { cells.emplace_hint(cells.end(), cell); });
+    return cells;
+}
+
+std::map<Index, char, CellOrder> cell_labels_from_text(std::string_view text, Grid grid)
+{
+    std::map<Index, char, CellOrder> labels;
+    read_drawing(
+        "cell_labels_from_text", text, grid, [&](const Index& cell, char c) { labels[cell] = c; });
+    return labels;
+}
+
 std::string text_of(const CellSet& cells, Grid grid)
 {
+    if (describe(grid).dimensions == 3)
+        return draw_layers("text_of", cells, Hashes {});
     return draw("text_of", cells, grid, Hashes {});
+}
+
+std::string text_of(const std::map<Index, char, CellOrder>& labels, Grid grid)
+{
+    if (describe(grid).dimensions == 3)
+        return draw_layers("text_of", labels, Labels {});
+    return draw("text_of", labels, grid, Labels {});
 }
 
 std::string text_of(const std::map<Index, char>& labels, Grid grid)
@@ -233,6 +368,16 @@ std::ostream& operator<<(std::ostream& out, const Piece& piece)
 std::ostream& operator<<(std::ostream& out, const Board& board)
 {
     return out << text_of(board.cells(), board.grid());
+}
+
+std::ostream& operator<<(std::ostream& out, const CubePiece& piece)
+{
+    return out << text_of(piece.index_list(), Grid::cube);
+}
+
+std::ostream& operator<<(std::ostream& out, const CubeGridBoard& board)
+{
+    return out << text_of(board.cells(), Grid::cube);
 }
 
 } // namespace tazu
