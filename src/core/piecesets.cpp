@@ -46,9 +46,20 @@ IndexSet hex_cells_of(const char* drawing)
     return cells_from_text(text, Grid::hex);
 }
 
-template <typename P, std::size_t count>
+// A drawing of layers in the text format of drawing.h, lines separated by '|': a line of '-'
+// ends a layer, from layer 0 (on top) down.
+CellSet cube_cells_of(const char* drawing)
+{
+    std::string text = drawing;
+    for (char& c : text)
+        if (c == '|')
+            c = '\n';
+    return cell_set_from_text(text, Grid::cube);
+}
+
+template <typename P, std::size_t count, typename Cells = IndexSet>
 std::vector<NamedPiece<P>> pieces(
-    const Drawing (&drawings)[count], IndexSet (*read)(const char*) = cells_of)
+    const Drawing (&drawings)[count], Cells (*read)(const char*) = cells_of)
 {
     std::vector<NamedPiece<P>> result;
     result.reserve(count);
@@ -288,6 +299,94 @@ std::vector<NamedPiece<HexPiece>> pentahexes()
     return pieces<HexPiece>(drawings, hex_cells_of);
 }
 
+// The polycubes: the flat ones carry the letters of the polyominoes they are, drawn alike in
+// layer 0. The Soma set is Piet Hein's, its letters V, L, T, Z, A, B and P those in common use;
+// the non-planar tetracubes keep its letters, and the non-planar pentacubes are named by the
+// rule that piecesets.h states.
+
+namespace {
+
+// The screws, a cube on top of an end of an L tromino turning left (A) or right (B), and the
+// branch.
+constexpr const char* screw_a = "..|#.|--|.#|##";
+constexpr const char* screw_b = "#.|..|--|##|.#";
+constexpr const char* branch = "##|#.|--|#.|..";
+
+} // namespace
+
+std::vector<NamedPiece<CubePiece>> tricubes()
+{
+    static const Drawing drawings[] = { { "I", "###" }, { "L", "#.|##" } };
+    return pieces<CubePiece>(drawings, cube_cells_of);
+}
+
+std::vector<NamedPiece<CubePiece>> tetracubes()
+{
+    static const Drawing drawings[] = {
+        { "I", "####" },
+        { "O", "##|##" },
+        { "T", "###|.#." },
+        { "L", "#.|#.|##" },
+        { "S", ".##|##." },
+        { "A", screw_a },
+        { "B", screw_b },
+        { "P", branch },
+    };
+    return pieces<CubePiece>(drawings, cube_cells_of);
+}
+
+std::vector<NamedPiece<CubePiece>> pentacubes()
+{
+    // The non-planar ones: the tetromino in layer 1 and the fifth cube on top of it (a), or the
+    // tetromino in layer 0 and the fifth cube under it (b).
+    static const Drawing drawings[] = {
+        { "F", ".##|##.|.#." },
+        { "I", "#####" },
+        { "L", "#.|#.|#.|##" },
+        { "N", ".#|.#|##|#." },
+        { "P", "##|##|#." },
+        { "T", "###|.#.|.#." },
+        { "U", "#.#|###" },
+        { "V", "#..|#..|###" },
+        { "W", "#..|##.|.##" },
+        { "X", ".#.|###|.#." },
+        { "Y", ".#|##|.#|.#" },
+        { "Z", "##.|.#.|.##" },
+        { "O1", "#.|..|--|##|##" },
+        { "T1a", "#..|...|---|###|.#." },
+        { "T1b", "###|.#.|---|#..|..." },
+        { "T2", ".#.|...|---|###|.#." },
+        { "T4", "...|.#.|---|###|.#." },
+        { "L1a", "#.|..|..|--|#.|#.|##" },
+        { "L1b", "#.|#.|##|--|#.|..|.." },
+        { "L3", "..|..|#.|--|#.|#.|##" },
+        { "L4a", "..|..|.#|--|#.|#.|##" },
+        { "L4b", "#.|#.|##|--|..|..|.#" },
+        { "S1a", ".#.|...|---|.##|##." },
+        { "S1b", ".##|##.|---|.#.|..." },
+        { "S2a", "..#|...|---|.##|##." },
+        { "S2b", ".##|##.|---|..#|..." },
+        { "AA", "##.|...|---|.#.|.##" },
+        { "BB", ".##|...|---|.#.|##." },
+        { "AB", "#.|##|--|##|.." },
+    };
+    return pieces<CubePiece>(drawings, cube_cells_of);
+}
+
+std::vector<NamedPiece<CubePiece>> soma()
+{
+    static const Drawing drawings[] = {
+        { "V", "#.|##" },
+        { "L", "#.|#.|##" },
+        { "T", "###|.#." },
+        { "Z", "##.|.##" },
+        { "A", screw_a },
+        { "B", screw_b },
+        { "P", branch },
+    };
+    return pieces<CubePiece>(drawings, cube_cells_of);
+}
+
 namespace {
 
 // Each set is made once, on first use, and kept for the program's life.
@@ -322,6 +421,13 @@ const NamedSet<HexPiece> hex_sets[] = {
     { "trihexes", kept<HexPiece, trihexes> },
     { "tetrahexes", kept<HexPiece, tetrahexes> },
     { "pentahexes", kept<HexPiece, pentahexes> },
+};
+
+const NamedSet<CubePiece> cube_sets[] = {
+    { "tricubes", kept<CubePiece, tricubes> },
+    { "tetracubes", kept<CubePiece, tetracubes> },
+    { "pentacubes", kept<CubePiece, pentacubes> },
+    { "soma", kept<CubePiece, soma> },
 };
 
 template <typename P, std::size_t count>
@@ -363,6 +469,13 @@ std::vector<std::string> hex_set_names() { return names_of(hex_sets); }
 const std::vector<NamedPiece<HexPiece>>* named_hex_set(std::string_view name)
 {
     return find(hex_sets, name);
+}
+
+std::vector<std::string> cube_set_names() { return names_of(cube_sets); }
+
+const std::vector<NamedPiece<CubePiece>>* named_cube_set(std::string_view name)
+{
+    return find(cube_sets, name);
 }
 
 } // namespace tazu

@@ -1,15 +1,23 @@
 // The classic named sets against the enumeration and against the facts puzzle books state; the
-// hexagon sets' names against the shapes' properties in the oracle's plane.
+// hexagon sets' names against the shapes' properties in the oracle's plane, the polycubes' names
+// against their shapes worked out cube by cube.
+#include "drawing.h"
 #include "oracle.h"
 #include "piecesets.h"
 #include "test_support.h"
 
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+using tazu::CellSet;
+using tazu::CubePiece;
 using tazu::Freedom;
 using tazu::Grid;
 using tazu::HexPiece;
@@ -33,6 +41,12 @@ private slots:
     void pentahexes_follow_generate_set();
     void hexiamond_letters();
     void hex_names_tell_the_shapes();
+    void cube_sets_data();
+    void cube_sets();
+    void soma_against_generate_set();
+    void flat_polycubes_are_the_polyominoes();
+    void polycube_mirror_images();
+    void polycube_names_tell_the_shapes();
     void unknown_names();
     void loop_over_a_named_set();
 };
@@ -192,6 +206,166 @@ std::string hex_shape_name(const IndexSet& cells)
     return mirror_symmetric ? "arch" : "wave";
 }
 
+// The cube drawing of drawing.h, lines separated by '|'.
+CubePiece cube_piece(const char* drawing)
+{
+    std::string text = drawing;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    return CubePiece(tazu::cell_set_from_text(text, Grid::cube));
+}
+
+// The polyomino's squares as cubes of layer z.
+CellSet lifted(const IndexSet& squares, std::int32_t z)
+{
+    CellSet cubes;
+    for (const Index& square : squares)
+        cubes.insert(Index(square.x, square.y, z));
+    return cubes;
+}
+
+CubePiece mirror_image(CubePiece piece)
+{
+    piece.mirror();
+    return piece;
+}
+
+bool chiral(const CubePiece& piece) { return piece != mirror_image(piece); }
+
+// The named pieces of a set, by name.
+std::map<std::string, CubePiece> by_name(const std::vector<NamedPiece<CubePiece>>& set)
+{
+    std::map<std::string, CubePiece> pieces;
+    for (const NamedPiece<CubePiece>& named : set)
+        pieces.emplace(named.name, named.piece);
+    return pieces;
+}
+
+using Move = std::array<int, 3>;
+
+// The cubes as a chain, each joined by a face to the next and to no other, as the moves from
+// one to the next; none when they form no chain.
+std::optional<std::vector<Move>> chain_moves(const CellSet& cubes)
+{
+    const auto neighbors = [&](const Index& cube) {
+        std::vector<Index> found;
+        for (const Index& other : cubes) {
+            const int distance = std::abs(other.x - cube.x) + std::abs(other.y - cube.y)
+                + std::abs(other.z - cube.z);
+            if (distance == 1)
+                found.push_back(other);
+        }
+        return found;
+    };
+    std::optional<Index> end;
+    for (const Index& cube : cubes) {
+        const std::size_t count = neighbors(cube).size();
+        if (count > 2)
+            return std::nullopt;
+        if (count == 1)
+            end = cube;
+    }
+    if (!end)
+        return std::nullopt;
+    std::vector<Move> moves;
+    std::set<Index, tazu::CellOrder> visited { *end };
+    for (Index at = *end; visited.size() < cubes.size();) {
+        const auto next = neighbors(at);
+        const auto unvisited = std::find_if(
+            next.begin(), next.end(), [&](const Index& cube) { return visited.count(cube) == 0; });
+        if (unvisited == next.end())
+            return std::nullopt;
+        moves.push_back({ unvisited->x - at.x, unvisited->y - at.y, unvisited->z - at.z });
+        visited.insert(*unvisited);
+        at = *unvisited;
+    }
+    return moves;
+}
+
+int determinant(const Move& a, const Move& b, const Move& c)
+{
+    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0])
+        + a[2] * (b[0] * c[1] - b[1] * c[0]);
+}
+
+// The hand of three moves along the three axes, as the screws' letters tell it: "A" turns left
+// (determinant -1 in the right-handed frame of the cube grid), "B" right; "" for moves that
+// share an axis.
+std::string screw_hand(const Move& a, const Move& b, const Move& c)
+{
+    const int sign = determinant(a, b, c);
+    return sign < 0 ? "A" : sign > 0 ? "B" : "";
+}
+
+bool connected(const CellSet& cubes)
+{
+    try {
+        CubePiece { cubes };
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+// Whether four of the cubes lie in one plane and form a piece.
+bool holds_flat_tetromino(const CellSet& cubes)
+{
+    for (const Index& left_out : cubes) {
+        CellSet rest = cubes;
+        rest.erase(left_out);
+        const Index& first = *rest.begin();
+        const bool flat = std::all_of(rest.begin(), rest.end(), [&](const Index& c) {
+            return c.x == first.x;
+        }) || std::all_of(rest.begin(), rest.end(), [&](const Index& c) {
+            return c.y == first.y;
+        }) || std::all_of(rest.begin(), rest.end(), [&](const Index& c) { return c.z == first.z; });
+        if (flat && connected(rest))
+            return true;
+    }
+    return false;
+}
+
+// The name that piecesets.h gives a non-planar tetracube or pentacube, worked out from its
+// cubes: a screw's hand, the branch, or the first way it grows from a flat tetromino.
+std::string non_planar_name(const CubePiece& piece)
+{
+    const CellSet cubes = piece.index_list();
+    if (cubes.size() == 4) {
+        if (const auto moves = chain_moves(cubes))
+            return screw_hand((*moves)[0], (*moves)[1], (*moves)[2]);
+        return "P";
+    }
+    for (const char* letter : { "O", "T", "L", "S" }) {
+        const auto tetrominoes = tazu::tetrominoes();
+        const auto tetromino = std::find_if(tetrominoes.begin(), tetrominoes.end(),
+            [&](const NamedPiece<SquarePiece>& named) { return named.name == letter; });
+        const IndexSet squares = tetromino->piece.index_list();
+        std::vector<Index> reading_order(squares.begin(), squares.end());
+        std::sort(reading_order.begin(), reading_order.end(),
+            [](const Index& a, const Index& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        for (std::size_t k = 0; k < reading_order.size(); ++k) {
+            const Index& under_fifth = reading_order[k];
+            CellSet on_top = lifted(squares, 1);
+            on_top.insert(Index(under_fifth.x, under_fifth.y, 0));
+            CellSet beneath = lifted(squares, 0);
+            beneath.insert(Index(under_fifth.x, under_fifth.y, 1));
+            const std::string name = letter + std::to_string(k + 1);
+            if (CubePiece(on_top) == piece)
+                return name + (chiral(piece) ? "a" : "");
+            if (CubePiece(beneath) == piece)
+                return name + (chiral(piece) ? "b" : "");
+        }
+    }
+    if (holds_flat_tetromino(cubes))
+        return "grows from a flat tetromino, but in no way found";
+    const auto moves = chain_moves(cubes);
+    if (!moves)
+        return "no chain";
+    std::string hands = screw_hand((*moves)[0], (*moves)[1], (*moves)[2])
+        + screw_hand((*moves)[1], (*moves)[2], (*moves)[3]);
+    std::sort(hands.begin(), hands.end());
+    return hands;
+}
+
 } // namespace
 
 void TestPiecesets::square_sets_data()
@@ -292,6 +466,143 @@ void TestPiecesets::hex_names_tell_the_shapes()
             QCOMPARE(hex_shape_name(named.piece.index_list()), named.name);
 }
 
+void TestPiecesets::cube_sets_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<int>("count");
+
+    // One-sided counts from OEIS A000162.
+    QTest::newRow("tricubes") << "tricubes" << 3u << "I L" << 2;
+    QTest::newRow("tetracubes") << "tetracubes" << 4u << "I O T L S A B P" << 8;
+    QTest::newRow("pentacubes")
+        << "pentacubes" << 5u
+        << "F I L N P T U V W X Y Z O1 T1a T1b T2 T4 L1a L1b L3 L4a L4b S1a S1b S2a S2b AA BB AB"
+        << 29;
+}
+
+void TestPiecesets::cube_sets()
+{
+    QFETCH(QString, set);
+    QFETCH(unsigned, size);
+    QFETCH(QString, names);
+    QFETCH(int, count);
+
+    const auto found = tazu::named_cube_set(set.toStdString());
+    QVERIFY(found != nullptr);
+    QCOMPARE(QString::fromStdString(::names(*found)), names);
+    QCOMPARE(int(found->size()), count);
+    check_against_generate_set(*found, size);
+}
+
+// The Soma set is the tricubes and tetracubes but the straight ones and the square.
+void TestPiecesets::soma_against_generate_set()
+{
+    const auto soma = tazu::named_cube_set("soma");
+    QVERIFY(soma != nullptr);
+    QCOMPARE(QString::fromStdString(names(*soma)), QString("V L T Z A B P"));
+    std::vector<CubePiece> expected;
+    for (unsigned size : { 3u, 4u })
+        for (const CubePiece& piece : CubePiece::generate_set(size))
+            if (piece != cube_piece("###") && piece != cube_piece("####")
+                && piece != cube_piece("##|##"))
+                expected.push_back(piece);
+    QCOMPARE(soma->size(), expected.size());
+    std::size_t cubes = 0;
+    for (const NamedPiece<CubePiece>& named : *soma) {
+        cubes += named.piece.cell_count();
+        QVERIFY2(
+            std::count(expected.begin(), expected.end(), named.piece) == 1, named.name.c_str());
+    }
+    QCOMPARE(cubes, std::size_t(27));
+}
+
+// The flat polycubes lie in layer 0, each drawn as the polyomino of its name; the others fit in
+// no one layer, however turned.
+void TestPiecesets::flat_polycubes_are_the_polyominoes()
+{
+    const auto check = [](const std::vector<NamedPiece<CubePiece>>& cubes,
+                           const std::vector<NamedPiece<SquarePiece>>& squares) {
+        const auto cube_named = by_name(cubes);
+        for (const NamedPiece<SquarePiece>& square : squares) {
+            const auto found = cube_named.find(square.name);
+            QVERIFY2(found != cube_named.end(), square.name.c_str());
+            QCOMPARE(found->second.index_list(), lifted(square.piece.index_list(), 0));
+        }
+        std::size_t non_planar = 0;
+        for (const NamedPiece<CubePiece>& named : cubes) {
+            int layers = 0;
+            for (const CubePiece& turned : named.piece.orientations())
+                for (const Index& cube : turned.index_list())
+                    layers = std::max(layers, cube.z + 1);
+            const CellSet cells = named.piece.index_list();
+            const bool flat = std::all_of(
+                cells.begin(), cells.end(), [](const Index& cube) { return cube.z == 0; });
+            QVERIFY2(flat || layers > 1, named.name.c_str());
+            non_planar += flat ? 0 : 1;
+        }
+        QCOMPARE(non_planar, cubes.size() - squares.size());
+    };
+    check(tazu::tricubes(), tazu::trominoes());
+    check(tazu::tetracubes(), tazu::tetrominoes());
+    check(tazu::pentacubes(), tazu::pentominoes());
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto soma = by_name(tazu::soma());
+    const auto trominoes = tazu::trominoes();
+    const auto tetrominoes = tazu::tetrominoes();
+    QCOMPARE(soma.at("V").index_list(), lifted(trominoes[1].piece.index_list(), 0));
+    QCOMPARE(soma.at("L").index_list(), lifted(tetrominoes[3].piece.index_list(), 0));
+    QCOMPARE(soma.at("T").index_list(), lifted(tetrominoes[2].piece.index_list(), 0));
+    QCOMPARE(soma.at("Z"), CubePiece(lifted(tetrominoes[4].piece.index_list(), 0)));
+    for (const char* name : { "A", "B", "P" })
+        QCOMPARE(soma.at(name).index_list(), by_name(tazu::tetracubes()).at(name).index_list());
+}
+
+// A and B, and each pentacube named ...a and ...b, are mirror images of each other and no turn
+// of each other; every other piece equals its mirror image.
+void TestPiecesets::polycube_mirror_images()
+{
+    for (const auto& set :
+        { tazu::tricubes(), tazu::tetracubes(), tazu::pentacubes(), tazu::soma() }) {
+        const auto pieces = by_name(set);
+        for (const auto& [name, piece] : pieces) {
+            std::string partner;
+            if (name == "A" || name == "AA")
+                partner = name == "A" ? "B" : "BB";
+            else if (name == "B" || name == "BB")
+                partner = name == "B" ? "A" : "AA";
+            else if (name.size() == 3)
+                partner = name.substr(0, 2) + (name[2] == 'a' ? "b" : "a");
+            if (partner.empty()) {
+                QVERIFY2(!chiral(piece), name.c_str());
+                continue;
+            }
+            QVERIFY2(pieces.count(partner) == 1, name.c_str());
+            QVERIFY2(pieces.at(partner) == mirror_image(piece), name.c_str());
+            QVERIFY2(pieces.at(partner) != piece, name.c_str());
+            QVERIFY2(pieces.at(partner).same_as(piece, Freedom::free), name.c_str());
+        }
+    }
+}
+
+// Each non-planar polycube has the name that its cubes tell (see non_planar_name()).
+void TestPiecesets::polycube_names_tell_the_shapes()
+{
+    for (const auto& set : { tazu::tetracubes(), tazu::pentacubes(), tazu::soma() })
+        for (const NamedPiece<CubePiece>& named : set) {
+            const CellSet cells = named.piece.index_list();
+            if (cells.size() < 4 || std::all_of(cells.begin(), cells.end(), [](const Index& cube) {
+                    return cube.z == 0;
+                }))
+                continue;
+            QCOMPARE(QString::fromStdString(non_planar_name(named.piece)),
+                QString::fromStdString(named.name));
+        }
+}
+
 void TestPiecesets::unknown_names()
 {
     QCOMPARE(tazu::square_set_names(),
@@ -316,6 +627,14 @@ void TestPiecesets::unknown_names()
         QVERIFY2(!tazu::named_hex_set(name), name);
     for (const char* name : { "", "Pentominoes", "pentomino", "pentominoes ", "octominoes" })
         QVERIFY2(!tazu::named_square_set(name), name);
+    QCOMPARE(tazu::cube_set_names(),
+        std::vector<std::string>({ "tricubes", "tetracubes", "pentacubes", "soma" }));
+    for (const std::string& name : tazu::cube_set_names()) {
+        QVERIFY(!tazu::named_square_set(name));
+        QVERIFY(!tazu::named_hex_set(name));
+    }
+    for (const char* name : { "", "Soma", "pentacube", "tetrominoes", "polycubes:4" })
+        QVERIFY2(!tazu::named_cube_set(name), name);
 }
 
 // The obvious loop over a looked-up set: the set outlives it (under a sanitizer, a set that

@@ -23,6 +23,13 @@ inline std::string to_std_string(const IndexSet& cells)
 // Found by QCOMPARE through argument-dependent lookup, so failures print the cells.
 inline char* toString(const Index& cell) { return qstrdup(to_string(cell).c_str()); }
 inline char* toString(const IndexSet& cells) { return qstrdup(to_std_string(cells).c_str()); }
+inline char* toString(const CellSet& cells)
+{
+    std::string text = "{";
+    for (const Index& cell : cells)
+        text += (text.size() > 1 ? " " : "") + to_string(cell);
+    return qstrdup((text + "}").c_str());
+}
 
 } // namespace tazu
 
