@@ -358,4 +358,54 @@ inline int cube_orientations(const CellSet& cubes, bool with_mirrors)
     return int(images.size());
 }
 
+/// The documented order of a polycube's orientations as a key: layers less one, rows less one,
+/// cubes outside the top row, outside the bottom row, then the normalized cubes x, y, z each in
+/// CellOrder.
+inline std::vector<int> cube_order_key(const CellSet& cubes)
+{
+    const CellSet normal = cube_normal_position(cubes);
+    int last_layer = 0;
+    int last_row = 0;
+    for (const Index& cube : normal) {
+        last_layer = std::max(last_layer, cube.z);
+        last_row = std::max(last_row, cube.y);
+    }
+    int top = 0;
+    int bottom = 0;
+    for (const Index& cube : normal) {
+        top += cube.y == 0 ? 1 : 0;
+        bottom += cube.y == last_row ? 1 : 0;
+    }
+    const int size = int(normal.size());
+    std::vector<int> key { last_layer, last_row, size - top, size - bottom };
+    for (const Index& cube : normal)
+        key.insert(key.end(), { cube.x, cube.y, cube.z });
+    return key;
+}
+
+/// Every fixed polycube of 1 to max_size cubes, by size, grown cube by cube from one cube, each
+/// normalized and keyed by its cubes as (x, y, z) triples.
+inline std::vector<std::map<std::vector<int>, CellSet>> fixed_polycubes(int max_size)
+{
+    std::vector<std::map<std::vector<int>, CellSet>> by_size(std::size_t(max_size) + 1);
+    const auto add = [&](const CellSet& cubes) {
+        std::vector<int> key;
+        for (const Index& cube : cubes)
+            key.insert(key.end(), { cube.x, cube.y, cube.z });
+        by_size[cubes.size()].emplace(key, cubes);
+    };
+    add(CellSet { Index(0, 0, 0) });
+    const Index faces[] = { Index(1, 0, 0), Index(-1, 0, 0), Index(0, 1, 0), Index(0, -1, 0),
+        Index(0, 0, 1), Index(0, 0, -1) };
+    for (int size = 1; size < max_size; ++size)
+        for (const auto& entry : by_size[std::size_t(size)])
+            for (const Index& cube : entry.second)
+                for (const Index& face : faces) {
+                    CellSet larger = entry.second;
+                    if (larger.insert(Index(cube, face.x, face.y, face.z)).second)
+                        add(cube_normal_position(larger));
+                }
+    return by_size;
+}
+
 } // namespace tazu::model
