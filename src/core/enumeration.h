@@ -5,9 +5,11 @@
 // is the canonical orientation among those that the freedom allows (canonical_symmetry_count), and
 // records it packed so that sorting the records sorts the pieces (PackedShape).
 //
-// The order of orientations, on every grid: fewer rows, then more cells in the top row, then
-// more cells in the bottom row (together the orientation key), then the smaller list of cells
-// in IndexSet order (by x, then y), compared cell by cell.
+// The order of orientations, on every plane grid: fewer rows, then more cells in the top row,
+// then more cells in the bottom row (together the orientation key), then the smaller list of
+// cells in IndexSet order (by x, then y), compared cell by cell. The polycubes'
+// (polycube_enumeration.h) share Growth, Extents and PackedShape, with fewer layers first in
+// the key and cubes packed in three coordinates.
 
 #include "grid.h"
 #include "piece.h"
