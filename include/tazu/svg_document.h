@@ -30,12 +30,12 @@ struct SvgStyle {
 ///
 /// The cube grid is drawn in isometric projection, seen from the front (+y), the right (+x) and
 /// above, and exploded: the layers that hold cubes lie one under another, the top one (the
-/// smallest z) first, each labelled "z=Z" on its left when there are several. Every edge is 1
-/// long: in a layer, top corner (x, y) lies at ((x - y) * sqrt(3) / 2, (x + y) / 2), x running
-/// down to the right and y down to the left, and the sides hang 1 below the tops. Each layer
-/// spans the picture's x and y, (width + depth) / 2 + 1 high for a picture of width x values and
-/// depth y values, and the next lies 0.8 below it, so that a cube lies straight under the one
-/// above it and every top shows. Each cube of a region is a <g class="cube"> holding a <title>
+/// smallest z) first; when there are several, each is labelled "z=Z" on its left and shows the
+/// outline of the floor under the picture's extent. Every edge is 1 long: in a layer, top corner
+/// (x, y) lies at ((x - y) * sqrt(3) / 2, (x + y) / 2), x running down to the right and y down to
+/// the left, and the sides hang 1 below the tops. Each layer spans the x and y of the whole
+/// picture, (w + h) / 2 + 1 high for w values of x and h of y, and the next lies 0.8 below it, so
+/// that a cube lies straight under the one above it and every top shows. Each cube of a region is a <g class="cube"> holding a <title>
 /// with the region's name and <path>s of its three visible faces, "top", "front" (+y) and
 /// "side" (+x), shaded from the region's colour (the top lighter, the side darker); within a
 /// layer farther cubes come first, so that nearer ones hide them. The tops of a region in a

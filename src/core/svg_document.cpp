@@ -231,6 +231,13 @@ struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A corner of a cube in a layer: (x, y) on the grid's corner lattice, `down` edges (0 or 1) below
+// the layer's top.
+struct Corner3 {
+    std::int64_t x, y;
+    int down;
+};
+
 // The cube grid seen from the front (+y), the right (+x) and above (-z) in isometric projection,
 // exploded: the layers that hold cells lie one under another on the page, the top one (the
 // smallest z) first, each clear of the one above by a gap, so that every cube's top shows. The
@@ -290,6 +297,13 @@ public:
         return { x - label_space, y + 0.5 + label_size * 0.35 };
     }
 
+    // The floor under all the cubes of a layer, as a loop of corners.
+    std::vector<Corner3> floor_of_extent() const
+    {
+        return { { m_min_x, m_min_y, 1 }, { m_max_x + 1, m_min_y, 1 },
+            { m_max_x + 1, m_max_y + 1, 1 }, { m_min_x, m_max_y + 1, 1 } };
+    }
+
     Box box() const
     {
         if (m_rank.empty())
@@ -319,13 +333,6 @@ private:
 
     std::int64_t m_min_x = 0, m_max_x = 0, m_min_y = 0, m_max_y = 0;
     std::map<std::int32_t, std::size_t> m_rank;
-};
-
-// A corner of a cube in a layer: (x, y) on the grid's corner lattice, `down` edges (0 or 1) below
-// the layer's top.
-struct Corner3 {
-    std::int64_t x, y;
-    int down;
 };
 
 // The faces of a cube that pictures draw: the three that the view shows, and the floor that an
@@ -440,6 +447,12 @@ void write_cubes(std::ostream& out, const Picture& picture, const std::vector<Hs
                 << number(IsometricView::label_size) << "\" text-anchor=\"end\">"
                 << IsometricView::label(z) << "</text>\n";
         }
+        // Where there are several layers, each shows the floor of the picture's extent, the same
+        // in all, so that the eye can tell which cube lies under which.
+        if (view.labelled())
+            out << "<path class=\"extent\" fill=\"none\" stroke=\"#b0b0b0\" stroke-opacity=\"1\" d=\""
+                << path_data(std::vector<std::vector<Corner3>> { view.floor_of_extent() }, on_page)
+                << "\"/>\n";
         const auto floor = floors.find(z);
         if (floor != floors.end())
             out << "<path class=\"empty\" fill=\"#d3d3d3\" stroke=\"#ffffff\" stroke-opacity=\"1\" "
