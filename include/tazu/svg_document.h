@@ -35,13 +35,13 @@ struct SvgStyle {
 /// (x, y) lies at ((x - y) * sqrt(3) / 2, (x + y) / 2), x running down to the right and y down to
 /// the left, and the sides hang 1 below the tops. Each layer spans the x and y of the whole
 /// picture, (w + h) / 2 + 1 high for w values of x and h of y, and the next lies 0.8 below it, so
-/// that a cube lies straight under the one above it and every top shows. Each cube of a region is a <g class="cube"> holding a <title>
-/// with the region's name and <path>s of its three visible faces, "top", "front" (+y) and
-/// "side" (+x), shaded from the region's colour (the top lighter, the side darker); within a
-/// layer farther cubes come first, so that nearer ones hide them. The tops of a region in a
-/// layer have one outline, and when there are several regions each top shows its region's letter
-/// (region_letters(), text_drawing.h). Empty board cells show as light grey floors under where
-/// their cubes would stand.
+/// that a cube lies straight under the one above it and every top shows. Each cube of a region
+/// is a <g class="cube"> holding a <title> with the region's name and <path>s of its three
+/// visible faces, "top", "front" (+y) and "side" (+x), shaded from the region's colour (the top
+/// lighter, the side darker); within a layer farther cubes come first, so that nearer ones hide
+/// them. The tops of a region in a layer have one outline, and when there are several regions
+/// each top shows its region's letter (region_letters(), text_drawing.h). Empty board cells show
+/// as light grey floors under where their cubes would stand.
 TAZUCORE_EXPORT std::string svg_document(
     const std::vector<Picture>& pictures, const SvgStyle& style = {});
 

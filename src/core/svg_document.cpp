@@ -450,7 +450,8 @@ void write_cubes(std::ostream& out, const Picture& picture, const std::vector<Hs
         // Where there are several layers, each shows the floor of the picture's extent, the same
         // in all, so that the eye can tell which cube lies under which.
         if (view.labelled())
-            out << "<path class=\"extent\" fill=\"none\" stroke=\"#b0b0b0\" stroke-opacity=\"1\" d=\""
+            out << "<path class=\"extent\" fill=\"none\" stroke=\"#b0b0b0\" stroke-opacity=\"1\" "
+                   "d=\""
                 << path_data(std::vector<std::vector<Corner3>> { view.floor_of_extent() }, on_page)
                 << "\"/>\n";
         const auto floor = floors.find(z);
