@@ -92,6 +92,15 @@ const char* const board_file_help
     = "a board drawn in a text file: '#', a letter or a digit is a cell, '.' or space none; on "
       "the cube grid, layers with a line of '-' between two";
 
+// The names as a sentence lists them all: "a", "a and b", "a, b and c".
+std::string all_of(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
 // Which freedom each grid takes when --kind is not given: "free on the square, triangle and hex
 // grids; one-sided on the cube grid".
 std::string default_kinds()
@@ -103,8 +112,8 @@ std::string default_kinds()
             if (row.default_freedom == freedom)
                 grids.push_back(to_string(row.grid));
         if (!grids.empty())
-            text += (text.empty() ? "" : "; ") + to_string(freedom) + " on the "
-                + tazu::cli::alternatives(grids) + " grid" + (grids.size() == 1 ? "" : "s");
+            text += (text.empty() ? "" : "; ") + to_string(freedom) + " on the " + all_of(grids)
+                + " grid" + (grids.size() == 1 ? "" : "s");
     }
     return text;
 }
@@ -173,15 +182,8 @@ std::string limits_help()
 
 int run(int argc, char** argv)
 {
-    const std::vector<tazu::cli::GridRow>& rows = tazu::cli::grid_rows();
-    std::string grid_list;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        grid_list += (i == 0                        ? ""
-                             : i + 1 == rows.size() ? " and "
-                                                    : ", ")
-            + to_string(rows[i].grid);
-    CLI::App app(
-        "tazu: see piece sets, solve puzzles on " + grid_list + " grids, draw the answers.",
+    CLI::App app("tazu: see piece sets, solve puzzles on " + all_of(tazu::grid_names())
+            + " grids, draw the answers.",
         "tazu");
     app.set_version_flag("--version", std::string("tazu ") + TAZU_VERSION);
     app.require_subcommand(1);
