@@ -28,6 +28,14 @@ TAZUCORE_EXPORT std::vector<char> region_letters(Grid grid, const std::vector<Re
 /// from the picture's leftmost hexagon, so each line is indented half a hexagon more than the
 /// line above and a line's hexagons stand apart with spaces between them: " A A\nA . B\n" is
 /// region A on (1, 0), (2, 0) and (0, 1), an empty board cell (1, 1) and region B on (2, 1).
+/// Cube grid: the layers side by side, left to right from the smallest z, each drawn as the
+/// square grid draws a picture and headed by its caption "z=Z" on the first line. Every layer
+/// spans the x and y of the whole picture (a column of a layer is one x throughout); the layers
+/// stand two spaces apart, each as wide as the widest of them and of the captions, and a z
+/// without cells has no layer. Three cubes of region A on (0, 0, 0), (1, 0, 0) and (0, 0, 1),
+/// and one of region B on (1, 0, 1):
+///     z=0  z=1
+///     AA   AB
 TAZUCORE_EXPORT std::string text_drawing(const Picture& picture);
 
 /// Several pictures as text: each one's label on a line of its own (when it has one), then its

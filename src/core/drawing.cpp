@@ -30,12 +30,6 @@ std::string quoted(char c)
     return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 0xf];
 }
 
-// Calls found(cell, character) for each cell of the drawing, in reading order: character
-// `column` of line `line` is cell (x, line) with column = x * column_step + line * row_indent,
-// as the grid's description places its cells. Where cells take more than one column, the
-// columns of the first cell fix which columns hold cells, and x counts from the smallest: the
-// cells found are then moved by -(smallest x), which only a second pass can know, so they are
-// collected first.
 // Whether the line that starts at text[at] is a layer marker: one or more '-', then nothing but
 // spaces (and the line's end). Throws DrawingError for a line that starts with '-' and holds
 // anything else.

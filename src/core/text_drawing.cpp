@@ -1,11 +1,14 @@
 // Text drawings of pictures: each cell a character, its region's letter, so that a terminal or a
 // plain text file shows pieces, boards and solutions. region_letters gives each region its
 // character, preferring the region's own name so that the drawing reads without a legend; the
-// triangle grid interleaves the triangles with their slanted edges, which tell up from down.
+// triangle grid interleaves the triangles with their slanted edges, which tell up from down; the
+// cube grid's layers stand side by side, each captioned with its z, so that a person can build
+// the solid layer by layer.
 #include "text_drawing.h"
 
 #include "picture_extent.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -49,9 +52,9 @@ std::string letter_candidates(const std::string& name)
 }
 
 // What each cell of the picture shows in text.
-std::map<Index, char> cell_characters(const Picture& picture)
+std::map<Index, char, CellOrder> cell_characters(const Picture& picture)
 {
-    std::map<Index, char> characters;
+    std::map<Index, char, CellOrder> characters;
     for (const Index& cell : picture.empty_cells)
         characters[cell] = '.';
     const std::vector<char> letters = region_letters(picture.grid, picture.regions);
@@ -68,6 +71,58 @@ void trim_and_end_line(std::string& line, std::string& text)
     text += '\n';
 }
 
+// The cube grid's picture: its layers side by side, from the smallest z, each drawn as the
+// square grid draws a picture, under its caption "z=Z". Every layer spans the x and y of the
+// whole picture, so that a column of a layer is one x throughout; the layers stand two spaces
+// apart, each as wide as the widest of them and of the captions. A z without cells has no
+// layer, so that the text grows with the cells and not with the distance between them.
+std::string layers_side_by_side(const Picture& picture)
+{
+    const std::map<Index, char, CellOrder> characters = cell_characters(picture);
+    if (characters.empty())
+        return {};
+    std::int64_t min_x = characters.begin()->first.x, max_x = min_x;
+    std::int64_t min_y = characters.begin()->first.y, max_y = min_y;
+    std::map<std::int32_t, std::string> captions; // by z; the layers that hold cells
+    std::size_t widest = 0;
+    for (const auto& [cell, c] : characters) {
+        min_x = std::min<std::int64_t>(min_x, cell.x);
+        max_x = std::max<std::int64_t>(max_x, cell.x);
+        min_y = std::min<std::int64_t>(min_y, cell.y);
+        max_y = std::max<std::int64_t>(max_y, cell.y);
+        const std::string& caption
+            = captions.emplace(cell.z, "z=" + std::to_string(cell.z)).first->second;
+        widest = std::max(widest, caption.size());
+    }
+    const std::int64_t layer_width = std::max<std::int64_t>(max_x - min_x + 1, widest);
+    const std::int64_t layer_step = layer_width + 2;
+    std::map<std::int32_t, std::int64_t> layer_start;
+    for (const auto& [z, caption] : captions)
+        layer_start.emplace(z, std::int64_t(layer_start.size()) * layer_step);
+
+    // Each line's characters by position (the captions' line first), as the plane grids' lines.
+    std::map<std::int64_t, std::vector<std::pair<std::int64_t, char>>> lines;
+    for (const auto& [z, caption] : captions)
+        for (std::size_t i = 0; i < caption.size(); ++i)
+            lines[min_y - 1].emplace_back(layer_start[z] + std::int64_t(i), caption[i]);
+    for (const auto& [cell, c] : characters)
+        lines[cell.y].emplace_back(layer_start[cell.z] + cell.x - min_x, c);
+    std::string text;
+    for (std::int64_t y = min_y - 1; y <= max_y; ++y) {
+        std::string line;
+        const auto found = lines.find(y);
+        if (found != lines.end()) {
+            for (const auto& [position, c] : found->second) {
+                if (line.size() <= std::size_t(position))
+                    line.resize(std::size_t(position) + 1, ' ');
+                line[std::size_t(position)] = c;
+            }
+        }
+        trim_and_end_line(line, text);
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
@@ -79,7 +134,7 @@ std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
         if (name.size() == 1 && is_letter_or_digit(name[0]) && taken.insert(name[0]).second)
             letters[i] = name[0];
     }
-    std::map<Index, std::size_t> owner; // built only once the characters run out
+    std::map<Index, std::size_t, CellOrder> owner; // built only once the characters run out
     for (std::size_t i = 0; i < regions.size(); ++i) {
         if (letters[i] != '\0')
             continue;
@@ -117,6 +172,8 @@ std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
 
 std::string text_drawing(const Picture& picture)
 {
+    if (describe(picture.grid).dimensions == 3)
+        return layers_side_by_side(picture);
     const Extent extent = extent_of(picture);
     if (extent.empty())
         return {};

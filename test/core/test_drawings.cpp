@@ -1,3 +1,5 @@
+#include "cubegridboard.h"
+#include "cubepiece.h"
 #include "drawing.h"
 #include "hexgridboard.h"
 #include "hexpiece.h"
@@ -15,6 +17,9 @@
 #include <string>
 #include <vector>
 
+using tazu::CellSet;
+using tazu::CubeGridBoard;
+using tazu::CubePiece;
 using tazu::Grid;
 using tazu::HexGridBoard;
 using tazu::HexPiece;
@@ -25,7 +30,9 @@ using tazu::TriangleGridBoard;
 using tazu::TrianglePiece;
 
 using Labels = std::map<Index, char>;
+using CellLabels = std::map<Index, char, tazu::CellOrder>;
 Q_DECLARE_METATYPE(tazu::IndexSet)
+Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(tazu::Grid)
 Q_DECLARE_METATYPE(std::string)
 
@@ -46,6 +53,13 @@ private slots:
     void hex_round_trip();
     void named_boards_drawn_data();
     void named_boards_drawn();
+    void layers_read_data();
+    void layers_read();
+    void layers_rejected_data();
+    void layers_rejected();
+    void layers_drawn_data();
+    void layers_drawn();
+    void layers_round_trip();
     void streams();
 };
 
@@ -64,6 +78,18 @@ std::vector<IndexSet> all_subsets(int width, int height)
         subsets.push_back(cells);
     }
     return subsets;
+}
+
+// Both sets, coordinates in order, for a failing comparison.
+std::string both(const CellSet& found, const CellSet& expected)
+{
+    const auto listed = [](const CellSet& cells) {
+        std::string text;
+        for (const Index& cell : cells)
+            text += " " + tazu::to_string(cell);
+        return text;
+    };
+    return "found" + listed(found) + "; expected" + listed(expected);
 }
 
 template <typename T> std::string streamed(const T& value)
@@ -276,6 +302,27 @@ void TestDrawings::rejects_what_cannot_be_drawn()
     TAZU_EXPECT_THROW(tazu::text_of(IndexSet {
                           { -2147483647 - 1, -2147483647 - 1 }, { 2147483647, 2147483647 } }),
         std::length_error, "tazu::text_of: a drawing of 4294967296 rows of 4294967296 characters");
+
+    // Cubes: a plane grid's drawing has no layers; the cube grid's has, but not in an IndexSet.
+    TAZU_EXPECT_THROW(tazu::text_of(CellSet { { 0, 0 }, { 0, 0, 1 } }, Grid::square),
+        std::invalid_argument, "tazu::text_of: cell (0, 0, 1) has a z other than 0");
+    TAZU_EXPECT_THROW(
+        tazu::text_of(CellLabels { { { 0, 0 }, 'A' }, { { 0, 0, 1 }, '-' } }, Grid::cube),
+        std::invalid_argument, "tazu::text_of: cell (0, 0, 1) is labelled '-'");
+    TAZU_EXPECT_THROW(tazu::text_of(CellSet { { -2147483647 - 1, 0, -2147483647 - 1 },
+                                        { 2147483647, 0, 2147483647 } },
+                          Grid::cube),
+        std::length_error,
+        "tazu::text_of: a drawing of 4294967296 layers of 1 rows of 4294967296 characters");
+    for (const std::string text : { "#", "#\n-\n#" }) {
+        TAZU_EXPECT_THROW(tazu::cells_from_text(text, Grid::cube), std::invalid_argument,
+            "tazu::cells_from_text: the cube grid's cells differ in z");
+        TAZU_EXPECT_THROW(tazu::labels_from_text(text, Grid::cube), std::invalid_argument,
+            "tazu::labels_from_text: the cube grid's cells differ in z");
+    }
+    // A line of dashes is a marker on the cube grid alone.
+    TAZU_EXPECT_THROW(tazu::cell_set_from_text("#\n-\n#", Grid::square), tazu::DrawingError,
+        "line 2, column 1: unexpected '-'");
 }
 
 // Every set of a 4 x 3 window in normalized position reads back from its drawing; any other
@@ -415,6 +462,171 @@ void TestDrawings::named_boards_drawn()
     QCOMPARE(tazu::cells_from_text(text, grid), cells);
 }
 
+// The cube grid's layers: one after another, a line of '-' alone after each but the last.
+void TestDrawings::layers_read_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<CellSet>("cells");
+
+    const CellSet l_with_a_foot { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
+    QTest::newRow("two layers") << std::string("##\n#.\n--\n#.\n") << l_with_a_foot;
+    QTest::newRow("a marker of one dash, no final newline")
+        << std::string("##\n#.\n-\n#") << l_with_a_foot;
+    QTest::newRow("a long marker with trailing spaces")
+        << std::string("##\n#.\n------   \n#.\n") << l_with_a_foot;
+    QTest::newRow("windows line ends, the marker's too")
+        << std::string("##\r\n#.\r\n--\r\n#.\r\n") << l_with_a_foot;
+    QTest::newRow("letters, and a layer without cells keeps its z")
+        << std::string("a.\n--\n..\n..\n--\n.Z\n") << CellSet { { 0, 0, 0 }, { 1, 0, 2 } };
+    // Each layer counts its rows from y = 0, a blank line being a row.
+    QTest::newRow("blank rows in a layer")
+        << std::string("\n.#\n---\n#\n\n#") << CellSet { { 1, 1, 0 }, { 0, 0, 1 }, { 0, 2, 1 } };
+    QTest::newRow("a marker first: the cells lie in layer 1")
+        << std::string("--\n#") << CellSet { { 0, 0, 1 } };
+    QTest::newRow("one layer") << std::string("###\n") << CellSet { { 0, 0 }, { 1, 0 }, { 2, 0 } };
+    QTest::newRow("empty") << std::string() << CellSet();
+}
+
+void TestDrawings::layers_read()
+{
+    QFETCH(std::string, text);
+    QFETCH(CellSet, cells);
+    const CellSet read = tazu::cell_set_from_text(text, Grid::cube);
+    QVERIFY2(read == cells, both(read, cells).c_str());
+
+    // Each cell keeps its character.
+    const CellLabels labels = tazu::cell_labels_from_text(text, Grid::cube);
+    QCOMPARE(labels.size(), cells.size());
+    std::string characters, expected;
+    for (const auto& [cell, c] : labels) {
+        QVERIFY(cells.count(cell) == 1);
+        characters += c;
+    }
+    for (const char c : text)
+        if (c != '.' && c != ' ' && c != '\n' && c != '\r' && c != '-')
+            expected += c;
+    std::sort(characters.begin(), characters.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(characters, expected);
+}
+
+void TestDrawings::layers_rejected_data()
+{
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<std::string>("message");
+
+    const std::string not_a_marker
+        = " in a line that starts with '-': a layer marker is a line of '-' alone";
+    QTest::newRow("a cell after the dashes") << std::string("##\n##\n--#\n##")
+                                             << "tazu::cell_set_from_text: line 3, column 3: "
+                                                "unexpected '#'"
+            + not_a_marker;
+    // Spaces may follow the dashes: the second run of dashes is the fault.
+    QTest::newRow("dashes after a space")
+        << std::string("#\n- -\n#") << "line 2, column 3: unexpected '-'" + not_a_marker;
+    QTest::newRow("a tab after the dashes")
+        << std::string("#\n--\t\n#") << "line 2, column 3: unexpected byte 0x09" + not_a_marker;
+    QTest::newRow("a dot after the dashes, windows line ends")
+        << std::string("#\r\n-.\r\n#") << "line 2, column 2: unexpected '.'" + not_a_marker;
+    QTest::newRow("an indented marker")
+        << std::string("#\n  --\n#") << std::string("line 2, column 3: unexpected '-'");
+    QTest::newRow("a dash after cells")
+        << std::string("#-\n--\n#") << std::string("line 1, column 2: unexpected '-'");
+    QTest::newRow("a bad character in layer 2")
+        << std::string("##\n##\n--\n#.\n.#%\n") << std::string("line 5, column 3: unexpected '%'");
+    QTest::newRow("in layer 3, after a windows marker")
+        << std::string("#\r\n-\r\n#\r\n-\r\n#*") << std::string("line 5, column 2: unexpected '*'");
+}
+
+void TestDrawings::layers_rejected()
+{
+    QFETCH(std::string, text);
+    QFETCH(std::string, message);
+    TAZU_EXPECT_THROW(tazu::cell_set_from_text(text, Grid::cube), tazu::DrawingError, message);
+    TAZU_EXPECT_THROW(tazu::cell_labels_from_text(text, Grid::cube), tazu::DrawingError,
+        message.substr(message.find("line")));
+    try {
+        tazu::cell_set_from_text(text, Grid::cube);
+    } catch (const tazu::DrawingError& error) {
+        const std::string place = "line " + std::to_string(error.line()) + ", column "
+            + std::to_string(error.column()) + ": " + error.fault();
+        QVERIFY2(message.find(place) != std::string::npos, error.what());
+    }
+}
+
+void TestDrawings::layers_drawn_data()
+{
+    QTest::addColumn<CellSet>("cells");
+    QTest::addColumn<std::string>("text");
+
+    QTest::newRow("a box of two layers")
+        << CubeGridBoard::box(3, 2, 2).cells() << std::string("###\n###\n---\n###\n###\n");
+    QTest::newRow("one layer, no marker")
+        << CellSet { { 0, 0, 5 }, { 1, 1, 5 } } << std::string("#.\n.#\n");
+    // Every layer spans the box of all of them; a layer between without cells is drawn empty.
+    QTest::newRow("away from the origin, a layer without cells")
+        << CellSet { { 1, 1, 1 }, { 2, -1, 3 } }
+        << std::string("..\n"
+                       "..\n"
+                       "#.\n"
+                       "--\n"
+                       "..\n"
+                       "..\n"
+                       "..\n"
+                       "--\n"
+                       ".#\n"
+                       "..\n"
+                       "..\n");
+    QTest::newRow("the tetracube whose cubes all touch one")
+        << CubePiece(CellSet { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } }).index_list()
+        << std::string("##\n#.\n--\n#.\n..\n");
+}
+
+void TestDrawings::layers_drawn()
+{
+    QFETCH(CellSet, cells);
+    QFETCH(std::string, text);
+    QCOMPARE(tazu::text_of(cells, Grid::cube), text);
+}
+
+// Sets of cubes read back moved so that the smallest x, y and z are 0: every set of a
+// 2 x 2 x 3 window; and every orientation of every polycube up to 5 cubes unchanged, its
+// labelled drawing too.
+void TestDrawings::layers_round_trip()
+{
+    for (unsigned bits = 1; bits < (1u << 12); ++bits) {
+        CellSet cells;
+        for (int i = 0; i < 12; ++i)
+            if (bits & (1u << i))
+                cells.insert(Index(i % 2, i / 2 % 2, i / 4));
+        Index least = *cells.begin();
+        for (const Index& cell : cells)
+            least = Index(
+                std::min(least.x, cell.x), std::min(least.y, cell.y), std::min(least.z, cell.z));
+        CellSet expected;
+        for (const Index& cell : cells)
+            expected.insert(Index(cell, -least.x, -least.y, -least.z));
+        const CellSet read = tazu::cell_set_from_text(tazu::text_of(cells, Grid::cube), Grid::cube);
+        QVERIFY2(read == expected, both(read, expected).c_str());
+    }
+    for (unsigned size = 1; size <= 5; ++size) {
+        for (const CubePiece& piece : CubePiece::generate_set(size)) {
+            for (const CubePiece& oriented : piece.orientations()) {
+                const CellSet cells = oriented.index_list();
+                const CellSet read
+                    = tazu::cell_set_from_text(tazu::text_of(cells, Grid::cube), Grid::cube);
+                QVERIFY2(read == cells, both(read, cells).c_str());
+                CellLabels labels;
+                char c = 'a';
+                for (const Index& cell : cells)
+                    labels[cell] = c++;
+                QVERIFY(tazu::cell_labels_from_text(tazu::text_of(labels, Grid::cube), Grid::cube)
+                    == labels);
+            }
+        }
+    }
+}
+
 void TestDrawings::streams()
 {
     QCOMPARE(streamed(Index(1, -2)), std::string("(1, -2)"));
@@ -437,6 +649,12 @@ void TestDrawings::streams()
     QCOMPARE(streamed(static_cast<const tazu::Piece&>(bee)), std::string("# # \n # #\n"));
     QCOMPARE(streamed(static_cast<const tazu::Board&>(HexGridBoard::triangle(2))),
         std::string(" # \n# #\n"));
+
+    // Cubes as their layers: the piece normalized, the board as it lies.
+    const CubePiece corner(CellSet { { 5, 5, 3 }, { 5, 5, 4 }, { 6, 5, 4 } });
+    QCOMPARE(streamed(corner), std::string("#.\n--\n##\n"));
+    QCOMPARE(streamed(CubeGridBoard(CellSet { { 0, 0, 0 }, { 1, 1, 1 } })),
+        std::string("#.\n..\n--\n..\n.#\n"));
 }
 
 QTEST_APPLESS_MAIN(TestDrawings)

@@ -1,5 +1,6 @@
 // The core's pictures: text drawings, their region letters, and SVG documents.
 
+#include "cubegridboard.h"
 #include "drawing.h"
 #include "oracle.h"
 #include "svg_document.h"
@@ -23,11 +24,40 @@ using namespace tazu;
 Q_DECLARE_METATYPE(tazu::Picture)
 Q_DECLARE_METATYPE(tazu::Grid)
 Q_DECLARE_METATYPE(tazu::CellSet)
+Q_DECLARE_METATYPE(tazu::Index)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
 CellSet cells(std::initializer_list<Index> list) { return CellSet(list); }
+
+// A solution of the Soma cube, one region per piece, written layer by layer from the top: a
+// brute force over the seven pieces' rotations finds it among its 240 solutions (11520 with the
+// cube's 48 symmetries).
+Picture soma_solution()
+{
+    const auto labels = cell_labels_from_text("VVL\n"
+                                              "ZVL\n"
+                                              "ZLL\n"
+                                              "---\n"
+                                              "ZTP\n"
+                                              "ZPP\n"
+                                              "AAB\n"
+                                              "---\n"
+                                              "TTT\n"
+                                              "ABP\n"
+                                              "ABB\n",
+        Grid::cube);
+    Picture picture { Grid::cube, {}, {}, "Soma" };
+    for (const char name : std::string("VLTZABP")) {
+        Region region { std::string(1, name), {} };
+        for (const auto& [cell, c] : labels)
+            if (c == name)
+                region.cells.insert(cell);
+        picture.regions.push_back(region);
+    }
+    return picture;
+}
 
 struct SvgPath {
     QString cls;
@@ -146,6 +176,26 @@ private slots:
             { { "A", cells({ { 0, 0 } }) }, { "B", cells({ { 100000, 100000 } }) } }, {},
             "" } << "A" + std::string(100000, '\n') + std::string(100000, ' ') + "B\n";
         QTest::newRow("empty picture") << Picture {} << std::string();
+
+        // Cube grid: the layers side by side, each under its z.
+        QTest::newRow("cube: the Soma cube solved") << soma_solution()
+                                                    << std::string("z=0  z=1  z=2\n"
+                                                                   "VVL  ZTP  TTT\n"
+                                                                   "ZVL  ZPP  ABP\n"
+                                                                   "ZLL  AAB  ABB\n");
+        QTest::newRow("cube: two layers of one row") << Picture { Grid::cube,
+            { { "A", cells({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 } }) },
+                { "B", cells({ { 1, 0, 1 } }) } },
+            {}, "" } << std::string("z=0  z=1\nAA   AB\n");
+        // Layers as wide as the widest caption; a z without cells left out; an empty cell.
+        QTest::newRow("cube: wide captions, a gap in z, from the smallest x and y") << Picture {
+            Grid::cube,
+            { { "I", cells({ { 5, 2, -1 }, { 5, 3, -1 } }) }, { "O", cells({ { 6, 2, 2 } }) } },
+            cells({ { 6, 3, -1 } }), ""
+        } << std::string("z=-1  z=2\nI      O\nI.\n");
+        QTest::newRow("cube: a board alone")
+            << Picture { Grid::cube, {}, CubeGridBoard::box(2, 1, 2).cells(), "" }
+            << std::string("z=0  z=1\n..   ..\n");
     }
     void text()
     {
@@ -186,6 +236,23 @@ private slots:
             { Grid::square, { { "X", cells({ { 0, 0 } }) } }, {}, "" },
         };
         QCOMPARE(QString::fromStdString(text_drawing(pictures)), QString("first\nO\n\nX\n"));
+
+        // A gallery of polycubes, each piece one picture.
+        const std::vector<Picture> pieces {
+            { Grid::cube, { { "I", cells({ { 0, 0 }, { 1, 0 }, { 2, 0 } }) } }, {}, "I" },
+            { Grid::cube,
+                { { "P", cells({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } }) } }, {},
+                "P" },
+        };
+        QCOMPARE(QString::fromStdString(text_drawing(pieces)),
+            QString("I\n"
+                    "z=0\n"
+                    "III\n"
+                    "\n"
+                    "P\n"
+                    "z=0  z=1\n"
+                    "PP   P\n"
+                    "P\n"));
     }
 
     void letters_prefer_the_names()
@@ -199,13 +266,23 @@ private slots:
         QCOMPARE(QString(QByteArray(letters.data(), int(letters.size()))), QString("BbaxA"));
     }
 
+    void letters_beyond_62_differ_from_the_neighbors_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<Index>("step");
+        QTest::newRow("squares in a row") << Grid::square << Index(1, 0);
+        // Cells that differ only in z are distinct cells, and neighbors.
+        QTest::newRow("cubes one above another") << Grid::cube << Index(0, 0, 1);
+    }
     void letters_beyond_62_differ_from_the_neighbors()
     {
-        // 100 one-cell regions in a row, all named "p": neighbors must still differ.
+        // 100 one-cell regions in a line, all named "p": neighbors must still differ.
+        QFETCH(Grid, grid);
+        QFETCH(Index, step);
         std::vector<Region> regions;
-        for (int x = 0; x < 100; ++x)
-            regions.push_back({ "p", cells({ { x, 0 } }) });
-        const std::vector<char> letters = region_letters(Grid::square, regions);
+        for (int i = 0; i < 100; ++i)
+            regions.push_back({ "p", cells({ { step.x * i, step.y * i, step.z * i } }) });
+        const std::vector<char> letters = region_letters(grid, regions);
         QCOMPARE(std::set<char>(letters.begin(), letters.begin() + 62).size(), std::size_t(62));
         for (std::size_t i = 1; i < letters.size(); ++i)
             QVERIFY2(letters[i] != letters[i - 1], qPrintable(QString::number(i)));
