@@ -86,10 +86,13 @@ public:
     /// Empty for size 0; throws std::length_error above max_generated_size_for(freedom).
     static std::vector<CubePiece> generate_set(
         unsigned int size, Freedom freedom = Freedom::one_sided);
-    /// The largest size that generate_set() accepts under freedom.
+    /// The largest size that generate_set() accepts under freedom, the largest whose set a fresh
+    /// process makes within about 2 GiB: free 11 (1,279,537 pieces, a peak of 1.0 GiB, 15 s in a
+    /// Release build), one_sided 11 (2,522,522 pieces, 1.9 GiB, 21 s) and fixed 9 (1,152,870
+    /// pieces, 0.7 GiB, 6 s); the next size of each would need about eight times as much.
     static constexpr unsigned int max_generated_size_for(Freedom freedom)
     {
-        return freedom == Freedom::fixed ? 9 : 10;
+        return freedom == Freedom::fixed ? 9 : 11;
     }
 
     /// The piece's distinct orientations, normalized: under the rotations (one_sided, the

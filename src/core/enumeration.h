@@ -212,12 +212,17 @@ template <int N> struct Extents {
 /// the untried cells before it in the list stay excluded below it.
 class Growth {
 public:
-    // Room for the untried cells, 1 + 4 + 3 * (size - 1) at most: the origin adds at most 4 and
-    // every later cell at most 3, as the neighbor that made it untried is marked (on the hexagon
-    // grid, so are the two cells next to both).
+    // Room for the untried cells, 1 + 4 + 3 * (size - 1) at most on the plane grids: the origin
+    // adds at most 4 and every later cell at most 3, as the neighbor that made it untried is
+    // marked (on the hexagon grid, so are the two cells next to both). A grid whose cells add
+    // more gives the room.
     Growth(std::size_t area_size, int size)
+        : Growth(area_size, size, 4 * std::size_t(size) + 4)
+    {
+    }
+    Growth(std::size_t area_size, int size, std::size_t untried_room)
         : m_marked(area_size)
-        , m_untried(4 * std::size_t(size) + 4)
+        , m_untried(untried_room)
         , m_shape(std::size_t(size))
     {
     }

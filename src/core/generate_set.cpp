@@ -2,14 +2,13 @@
 #include "cubepiece.h"
 #include "error.h"
 #include "hexpiece.h"
-#include "piece_geometry.h"
+#include "polycube_enumeration.h"
 #include "polyhex_enumeration.h"
 #include "polyiamond_enumeration.h"
 #include "polyomino_enumeration.h"
 #include "squarepiece.h"
 #include "trianglepiece.h"
 
-#include <map>
 #include <string>
 #include <utility>
 
@@ -102,47 +101,21 @@ std::vector<HexPiece> HexPiece::generate_set(unsigned int size, Freedom freedom)
 
 std::vector<CubePiece> CubePiece::generate_set(unsigned int size, Freedom freedom)
 {
+    static_assert(max_generated_size_for(Freedom::free) <= detail::max_polycube_size);
+    static_assert(max_generated_size_for(Freedom::one_sided) <= detail::max_polycube_size);
+    static_assert(max_generated_size_for(Freedom::fixed) <= detail::max_polycube_size);
     check_size("CubePiece", size, freedom, max_generated_size_for(freedom));
-    if (size == 0)
-        return {};
-    const int symmetries = freedom == Freedom::free ? symmetry_count(Grid::cube)
-        : freedom == Freedom::one_sided             ? turn_count(Grid::cube)
-                                                    : 1;
-    // Each shape of one size, by the canonical key of its orientations under freedom, grown by
-    // one cube in every way into the next size. The key ends with the canonical orientation's
-    // cubes, x, y, z each, which the pieces are made of.
-    constexpr std::size_t key_header = 4;
-    using Shapes = std::map<std::vector<std::int32_t>, CellSet>;
-    Shapes shapes { { {}, CellSet { Index(0, 0, 0) } } };
-    for (unsigned grown = 1; grown < size; ++grown) {
-        Shapes next;
-        for (const auto& entry : shapes) {
-            const CellSet& cells = entry.second;
-            for (const Index& cell : cells)
-                for_each_edge_neighbor(Grid::cube, cell, [&](const Index& neighbor) {
-                    if (cells.count(neighbor) != 0)
-                        return;
-                    CellSet larger = cells;
-                    larger.insert(neighbor);
-                    larger = normalized(Grid::cube, larger);
-                    std::vector<std::int32_t> key
-                        = detail::canonical_key(Grid::cube, larger, symmetries);
-                    if (next.count(key) == 0)
-                        next.emplace(std::move(key), std::move(larger));
-                });
-        }
-        shapes.swap(next);
-    }
+    using detail::PackedShape;
+    const std::vector<PackedShape> shapes = detail::enumerate_polycubes(size, freedom);
     std::vector<CubePiece> pieces;
     pieces.reserve(shapes.size());
-    for (const auto& [key, grown_cells] : shapes) {
+    for (const PackedShape& shape : shapes) {
         CellSet cells;
-        for (std::size_t i = key_header; i + 2 < key.size(); i += 3)
-            cells.emplace_hint(cells.end(), key[i], key[i + 1], key[i + 2]);
-        if (size == 1)
-            cells = grown_cells;
-        const std::int32_t orientations = detail::orientation_count(Grid::cube, cells);
-        pieces.push_back(CubePiece(std::move(cells), orientations));
+        for (unsigned i = 0; i < size; ++i)
+            cells.emplace_hint(
+                cells.end(), detail::unpack_cube(shape.field(PackedShape::cells_field + i)));
+        pieces.push_back(
+            CubePiece(std::move(cells), shape.field(PackedShape::orientation_count_field)));
     }
     return pieces;
 }

@@ -5,13 +5,15 @@
 // corner and the sides on a region's border; a piece's images under the grid's symmetries
 // (squares turned about a corner, triangles' and hexagons' centres turned in the plane),
 // normalized; every fixed piece of a size, grown cell by cell; the documented order of
-// orientations. Nothing here calls the library; it uses only its Grid and Index types. A new
-// grid adds its cases to the functions here, and rows to the tests' tables.
+// orientations. The cube grid's symmetries as the 48 signed permutation matrices. Nothing here
+// calls the library; it uses only its Grid and Index types. A new grid adds its cases to the
+// functions here, and rows to the tests' tables.
 
 #include "grid.h"
 #include "index.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -268,6 +270,142 @@ inline std::vector<int> order_key(const IndexSet& cells)
         key.push_back(cell.y);
     }
     return key;
+}
+
+/// A linear map of space with whole entries: row i gives coordinate i of the image.
+using Matrix3 = std::array<std::array<int, 3>, 3>;
+
+inline int determinant(const Matrix3& m)
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+        - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+        + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+/// The symmetries of a cube about its centre: every matrix with one entry +-1 in each row and
+/// column, 0 elsewhere; 48 of them, 24 with determinant +1 (the rotations).
+inline std::vector<Matrix3> signed_permutations()
+{
+    std::vector<Matrix3> matrices;
+    std::array<int, 3> columns { 0, 1, 2 };
+    do {
+        for (int signs = 0; signs < 8; ++signs) {
+            Matrix3 m {};
+            for (int row = 0; row < 3; ++row)
+                m[std::size_t(row)][std::size_t(columns[std::size_t(row)])]
+                    = (signs >> row & 1) ? -1 : 1;
+            matrices.push_back(m);
+        }
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return matrices;
+}
+
+inline Index times(const Matrix3& m, const Index& cube)
+{
+    const auto row
+        = [&](std::size_t i) { return m[i][0] * cube.x + m[i][1] * cube.y + m[i][2] * cube.z; };
+    return Index(row(0), row(1), row(2));
+}
+
+/// Cubes moved so that the smallest x, y and z are 0.
+inline CellSet cube_normal_position(const CellSet& cubes)
+{
+    if (cubes.empty())
+        return cubes;
+    Index least = *cubes.begin();
+    for (const Index& cube : cubes)
+        least = Index(
+            std::min(least.x, cube.x), std::min(least.y, cube.y), std::min(least.z, cube.z));
+    CellSet moved;
+    for (const Index& cube : cubes)
+        moved.insert(Index(cube.x - least.x, cube.y - least.y, cube.z - least.z));
+    return moved;
+}
+
+/// The image of the cubes under the matrix, normalized.
+inline CellSet cube_image(const Matrix3& m, const CellSet& cubes)
+{
+    CellSet image;
+    for (const Index& cube : cubes)
+        image.insert(times(m, cube));
+    return cube_normal_position(image);
+}
+
+/// How many of the matrices (all 48, or the rotations alone) map the cubes onto a translate of
+/// themselves.
+inline int cube_symmetries_keeping(const CellSet& cubes, bool with_mirrors)
+{
+    const CellSet normal = cube_normal_position(cubes);
+    int keeping = 0;
+    for (const Matrix3& m : signed_permutations())
+        if ((with_mirrors || determinant(m) == 1) && cube_image(m, normal) == normal)
+            ++keeping;
+    return keeping;
+}
+
+/// How many distinct normalized images the cubes have under the rotations, or under all 48.
+inline int cube_orientations(const CellSet& cubes, bool with_mirrors)
+{
+    // As (x, y, z) triples: sets of CellSets would compare cubes by Index's <, which sees no z.
+    std::set<std::vector<std::array<int, 3>>> images;
+    for (const Matrix3& m : signed_permutations())
+        if (with_mirrors || determinant(m) == 1) {
+            std::vector<std::array<int, 3>> image;
+            for (const Index& cube : cube_image(m, cubes))
+                image.push_back({ cube.x, cube.y, cube.z });
+            images.insert(image);
+        }
+    return int(images.size());
+}
+
+/// The documented order of a polycube's orientations as a key: layers less one, rows less one,
+/// cubes outside the top row, outside the bottom row, then the normalized cubes x, y, z each in
+/// CellOrder.
+inline std::vector<int> cube_order_key(const CellSet& cubes)
+{
+    const CellSet normal = cube_normal_position(cubes);
+    int last_layer = 0;
+    int last_row = 0;
+    for (const Index& cube : normal) {
+        last_layer = std::max(last_layer, cube.z);
+        last_row = std::max(last_row, cube.y);
+    }
+    int top = 0;
+    int bottom = 0;
+    for (const Index& cube : normal) {
+        top += cube.y == 0 ? 1 : 0;
+        bottom += cube.y == last_row ? 1 : 0;
+    }
+    const int size = int(normal.size());
+    std::vector<int> key { last_layer, last_row, size - top, size - bottom };
+    for (const Index& cube : normal)
+        key.insert(key.end(), { cube.x, cube.y, cube.z });
+    return key;
+}
+
+/// Every fixed polycube of 1 to max_size cubes, by size, grown cube by cube from one cube, each
+/// normalized and keyed by its cubes as (x, y, z) triples.
+inline std::vector<std::map<std::vector<int>, CellSet>> fixed_polycubes(int max_size)
+{
+    std::vector<std::map<std::vector<int>, CellSet>> by_size(std::size_t(max_size) + 1);
+    const auto add = [&](const CellSet& cubes) {
+        std::vector<int> key;
+        for (const Index& cube : cubes)
+            key.insert(key.end(), { cube.x, cube.y, cube.z });
+        by_size[cubes.size()].emplace(key, cubes);
+    };
+    add(CellSet { Index(0, 0, 0) });
+    const Index faces[] = { Index(1, 0, 0), Index(-1, 0, 0), Index(0, 1, 0), Index(0, -1, 0),
+        Index(0, 0, 1), Index(0, 0, -1) };
+    for (int size = 1; size < max_size; ++size)
+        for (const auto& entry : by_size[std::size_t(size)])
+            for (const Index& cube : entry.second)
+                for (const Index& face : faces) {
+                    CellSet larger = entry.second;
+                    if (larger.insert(Index(cube, face.x, face.y, face.z)).second)
+                        add(cube_normal_position(larger));
+                }
+    return by_size;
 }
 
 } // namespace tazu::model

@@ -1,4 +1,6 @@
 #include "board.h"
+#include "cubegridboard.h"
+#include "drawing.h"
 #include "hexgridboard.h"
 #include "oracle.h"
 #include "squaregridboard.h"
@@ -18,6 +20,8 @@
 
 using tazu::Board;
 using tazu::BoardSymmetry;
+using tazu::CellSet;
+using tazu::CubeGridBoard;
 using tazu::Grid;
 using tazu::HexGridBoard;
 using tazu::Index;
@@ -28,6 +32,7 @@ using tazu::TriangleGridBoard;
 using BoardPointer = std::shared_ptr<const Board>;
 using Make = std::function<void()>;
 Q_DECLARE_METATYPE(tazu::IndexSet)
+Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(BoardPointer)
 Q_DECLARE_METATYPE(Make)
 
@@ -54,6 +59,10 @@ private slots:
     void square_board_neighbors_are_mutual();
     void square_board_rejects_holes_data();
     void square_board_rejects_holes();
+    void cube_board_neighbors();
+    void cube_board_symmetries_data();
+    void cube_board_symmetries();
+    void cube_board_rejects();
 };
 
 namespace {
@@ -660,6 +669,130 @@ void TestBoards::square_board_rejects_holes()
 
     TAZU_EXPECT_THROW(SquareGridBoard(8, 8, holes), std::invalid_argument,
         "tazu::SquareGridBoard: hole " + named.toStdString() + " is not a cell");
+}
+
+namespace {
+
+// The cube drawing of drawing.h, lines separated by '|'.
+CellSet cubes_drawn(const char* drawing)
+{
+    std::string text = drawing;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    return tazu::cell_set_from_text(text, Grid::cube);
+}
+
+CellSet box_cells(int width, int height, int depth)
+{
+    CellSet cells;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int z = 0; z < depth; ++z)
+                cells.insert(Index(x, y, z));
+    return cells;
+}
+
+} // namespace
+
+// Neighbors against the distances: a face neighbor differs by one in one coordinate, a vertex
+// neighbor by at most one in each; inside a box 6 and 26, fewer at its faces, edges and corners.
+void TestBoards::cube_board_neighbors()
+{
+    const CubeGridBoard box = CubeGridBoard::box(3, 3, 3);
+    QCOMPARE(box.cells(), box_cells(3, 3, 3));
+    QCOMPARE(box.cell_count(), std::size_t(27));
+    const std::pair<Index, std::pair<std::size_t, std::size_t>> counts[] = {
+        { Index(1, 1, 1), { 6, 26 } },
+        { Index(1, 1, 0), { 5, 17 } },
+        { Index(1, 0, 0), { 4, 11 } },
+        { Index(0, 0, 0), { 3, 7 } },
+        { Index(2, 2, 2), { 3, 7 } },
+    };
+    for (const auto& [cube, expected] : counts) {
+        QCOMPARE(box.edge_neighbors(cube).size(), expected.first);
+        QCOMPARE(box.vertex_neighbors(cube).size(), expected.second);
+    }
+
+    const CubeGridBoard shape(cubes_drawn("##.|#..|---|#..|..#|---|...|.##"));
+    for (const CubeGridBoard& board : { box, shape }) {
+        for (int x = -1; x <= 3; ++x)
+            for (int y = -1; y <= 3; ++y)
+                for (int z = -1; z <= 3; ++z) {
+                    const Index cube(x, y, z);
+                    QCOMPARE(board.has_index(cube), board.cells().count(cube) == 1);
+                    CellSet faces;
+                    CellSet around;
+                    for (const Index& other : board.cells()) {
+                        const int dx = std::abs(other.x - x), dy = std::abs(other.y - y),
+                                  dz = std::abs(other.z - z);
+                        if (dx + dy + dz == 1)
+                            faces.insert(other);
+                        if (dx + dy + dz > 0 && std::max({ dx, dy, dz }) == 1)
+                            around.insert(other);
+                    }
+                    QCOMPARE(board.edge_neighbors(cube), faces);
+                    QCOMPARE(board.vertex_neighbors(cube), around);
+                }
+    }
+}
+
+void TestBoards::cube_board_symmetries_data()
+{
+    QTest::addColumn<CellSet>("cells");
+    QTest::addColumn<int>("count");
+
+    // A cube keeps all 48; a square prism the 8 of its square times 2 (ends swapped); any other
+    // box 8 (three half turns, three mirrors, the point reflection, the identity).
+    QTest::newRow("cube 1") << box_cells(1, 1, 1) << 48;
+    QTest::newRow("cube 3") << box_cells(3, 3, 3) << 48;
+    QTest::newRow("prism 2 x 2 x 5") << box_cells(2, 2, 5) << 16;
+    QTest::newRow("prism 3 x 1 x 3") << box_cells(3, 1, 3) << 16;
+    QTest::newRow("bar 1 x 1 x 2") << box_cells(1, 1, 2) << 16;
+    QTest::newRow("box 2 x 3 x 4") << box_cells(2, 3, 4) << 8;
+    QTest::newRow("box 4 x 1 x 2") << box_cells(4, 1, 2) << 8;
+    CellSet far;
+    for (const Index& cube : box_cells(2, 3, 2))
+        far.insert(Index(cube, 1000001, -7, -33));
+    QTest::newRow("prism 2 x 3 x 2, far away") << far << 16;
+    CellSet cut = box_cells(3, 3, 3);
+    cut.erase(Index(0, 0, 0));
+    // A third turn about the diagonal through the missing corner, and three mirrors.
+    QTest::newRow("cube 3 without a corner") << cut << 6;
+    QTest::newRow("branch") << cubes_drawn("##|#.|--|#.|..") << 6;
+    QTest::newRow("screw") << cubes_drawn("#.|..|--|##|.#") << 2;
+    // Flat: its plane is a mirror.
+    QTest::newRow("L tetracube") << cubes_drawn("#.|#.|##") << 2;
+    QTest::newRow("no symmetry") << cubes_drawn("#..|...|---|###|.#.") << 1;
+}
+
+// Every symmetry found maps the cubes onto themselves, identity first, by increasing number;
+// as many as the oracle's signed permutation matrices that map the cubes onto a translate.
+void TestBoards::cube_board_symmetries()
+{
+    QFETCH(CellSet, cells);
+    QFETCH(int, count);
+
+    const CubeGridBoard board(cells);
+    const std::vector<BoardSymmetry> found = board.symmetries();
+    QCOMPARE(tazu::model::cube_symmetries_keeping(cells, true), count);
+    QCOMPARE(int(found.size()), count);
+    QCOMPARE(found.front().symmetry, 0);
+    QCOMPARE(found.front().offset, Index(0, 0, 0));
+    for (std::size_t i = 1; i < found.size(); ++i)
+        QVERIFY(found[i - 1].symmetry < found[i].symmetry);
+    for (const BoardSymmetry& s : found) {
+        CellSet images;
+        for (const Index& cube : cells)
+            images.insert(tazu::transformed(Grid::cube, s, cube));
+        QCOMPARE(images, cells);
+    }
+}
+
+void TestBoards::cube_board_rejects()
+{
+    TAZU_EXPECT_THROW(CubeGridBoard(CellSet()), std::invalid_argument, "no cubes");
+    TAZU_EXPECT_THROW(CubeGridBoard::box(2, 0, 2), std::invalid_argument, "height");
+    TAZU_EXPECT_THROW(CubeGridBoard::box(1, 1, 0), std::invalid_argument, "depth");
+    TAZU_EXPECT_THROW(CubeGridBoard::box(1024, 1024, 17), std::length_error, "box");
 }
 
 QTEST_APPLESS_MAIN(TestBoards)

@@ -1,6 +1,7 @@
 // Our own tests of generate_set (the enumeration of pieces) on each grid under each Freedom:
 // the counts against OEIS, the sets against the brute force of oracle.h, and the properties of
 // every piece: normalized, canonical, in the documented order, each class once.
+#include "cubepiece.h"
 #include "hexpiece.h"
 #include "oracle.h"
 #include "squarepiece.h"
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+using tazu::CellSet;
+using tazu::CubePiece;
 using tazu::Freedom;
 using tazu::Grid;
 using tazu::HexPiece;
@@ -43,6 +46,10 @@ private slots:
     void trihexes_in_order();
     void size_limits_data();
     void size_limits();
+    void polycube_counts_data();
+    void polycube_counts();
+    void polycubes_match_brute_force_data();
+    void polycubes_match_brute_force();
 };
 
 namespace {
@@ -342,6 +349,9 @@ void TestGenerateSet::size_limits_data()
         { "hex free", { Grid::hex, { Freedom::free, 12u } } },
         { "hex one_sided", { Grid::hex, { Freedom::one_sided, 12u } } },
         { "hex fixed", { Grid::hex, { Freedom::fixed, 11u } } },
+        { "cube free", { Grid::cube, { Freedom::free, 11u } } },
+        { "cube one_sided", { Grid::cube, { Freedom::one_sided, 11u } } },
+        { "cube fixed", { Grid::cube, { Freedom::fixed, 9u } } },
     };
     for (const auto& [name, limit] : limits) {
         const auto [freedom, largest] = limit.second;
@@ -359,7 +369,8 @@ void TestGenerateSet::size_limits()
 
     const char* piece_class = grid == Grid::square ? "SquarePiece"
         : grid == Grid::triangle                   ? "TrianglePiece"
-                                                   : "HexPiece";
+        : grid == Grid::hex                        ? "HexPiece"
+                                                   : "CubePiece";
     const std::string expected = std::string("tazu::") + piece_class + "::generate_set("
         + std::to_string(size) + ", " + to_string(freedom) + "): the largest size is "
         + std::to_string(largest);
@@ -369,9 +380,12 @@ void TestGenerateSet::size_limits()
     } else if (grid == Grid::triangle) {
         QCOMPARE(TrianglePiece::max_generated_size_for(freedom), largest);
         TAZU_EXPECT_THROW(TrianglePiece::generate_set(size, freedom), std::length_error, expected);
-    } else {
+    } else if (grid == Grid::hex) {
         QCOMPARE(HexPiece::max_generated_size_for(freedom), largest);
         TAZU_EXPECT_THROW(HexPiece::generate_set(size, freedom), std::length_error, expected);
+    } else {
+        QCOMPARE(CubePiece::max_generated_size_for(freedom), largest);
+        TAZU_EXPECT_THROW(CubePiece::generate_set(size, freedom), std::length_error, expected);
     }
     // The free set's own overload says the same.
     if (freedom == Freedom::free && grid == Grid::square)
@@ -380,6 +394,92 @@ void TestGenerateSet::size_limits()
         TAZU_EXPECT_THROW(TrianglePiece::generate_set(size), std::length_error, expected);
     if (freedom == Freedom::free && grid == Grid::hex)
         TAZU_EXPECT_THROW(HexPiece::generate_set(size), std::length_error, expected);
+}
+
+void TestGenerateSet::polycube_counts_data()
+{
+    QTest::addColumn<Freedom>("freedom");
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("orientations"); // of a free set: the fixed pieces (-1 elsewhere)
+
+    // OEIS A038119 (free), A000162 (one-sided), A001931 (fixed), from size 0; the larger sizes
+    // are in the slow test.
+    const std::vector<int> free { 0, 1, 1, 2, 7, 23, 112, 607, 3811 };
+    const std::vector<int> one_sided { 0, 1, 1, 2, 8, 29, 166, 1023, 6922 };
+    const std::vector<int> fixed { 0, 1, 3, 15, 86, 534, 3481, 23502, 162913 };
+    for (unsigned size = 0; size < free.size(); ++size) {
+        QTest::addRow("free %u", size) << Freedom::free << size << free[size] << fixed[size];
+        QTest::addRow("one_sided %u", size) << Freedom::one_sided << size << one_sided[size] << -1;
+        if (size < 8)
+            QTest::addRow("fixed %u", size) << Freedom::fixed << size << fixed[size] << -1;
+    }
+}
+
+void TestGenerateSet::polycube_counts()
+{
+    QFETCH(Freedom, freedom);
+    QFETCH(unsigned, size);
+    QFETCH(int, count);
+    QFETCH(int, orientations);
+
+    const std::vector<CubePiece> set = CubePiece::generate_set(size, freedom);
+    QCOMPARE(int(set.size()), count);
+    if (orientations < 0)
+        return;
+    int total = 0;
+    for (const CubePiece& piece : set)
+        total += piece.orientation_count();
+    QCOMPARE(total, orientations);
+}
+
+void TestGenerateSet::polycubes_match_brute_force_data()
+{
+    QTest::addColumn<Freedom>("freedom");
+    QTest::addColumn<int>("largest");
+    for (const Freedom freedom : all_freedoms)
+        QTest::addRow("%s", to_string(freedom).c_str()) << freedom << 6;
+}
+
+// The oracle's fixed polycubes, each in its smallest orientation under the rotations (and
+// mirrors) that freedom allows by the documented key, sorted by that key: generate_set gives
+// exactly these cubes in this order, each with as many orientations as the oracle sees.
+void TestGenerateSet::polycubes_match_brute_force()
+{
+    QFETCH(Freedom, freedom);
+    QFETCH(int, largest);
+
+    std::vector<tazu::model::Matrix3> allowed;
+    for (const tazu::model::Matrix3& m : tazu::model::signed_permutations())
+        if (freedom == Freedom::free
+            || (freedom == Freedom::one_sided && tazu::model::determinant(m) == 1)
+            || m == tazu::model::Matrix3 { { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } } })
+            allowed.push_back(m);
+    const auto fixed = tazu::model::fixed_polycubes(largest);
+    for (int size = 1; size <= largest; ++size) {
+        std::map<std::vector<int>, CellSet> expected;
+        for (const auto& entry : fixed[std::size_t(size)]) {
+            std::vector<int> smallest;
+            CellSet canonical;
+            for (const tazu::model::Matrix3& m : allowed) {
+                const CellSet image = tazu::model::cube_image(m, entry.second);
+                std::vector<int> key = tazu::model::cube_order_key(image);
+                if (smallest.empty() || key < smallest) {
+                    smallest = std::move(key);
+                    canonical = image;
+                }
+            }
+            expected.emplace(smallest, canonical);
+        }
+        const std::vector<CubePiece> set = CubePiece::generate_set(unsigned(size), freedom);
+        QCOMPARE(set.size(), expected.size());
+        auto next = expected.begin();
+        for (const CubePiece& piece : set) {
+            const CellSet& cubes = (next++)->second;
+            QCOMPARE(piece.index_list(), cubes);
+            QCOMPARE(piece.orientation_count(), tazu::model::cube_orientations(cubes, true));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestGenerateSet)

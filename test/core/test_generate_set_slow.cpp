@@ -1,7 +1,8 @@
 // Slow checks of the largest generated sets (CTest label `slow`: run by scripts/test-all, not by
 // the quick default workflow). From size 17 on, drawings of polyiamonds use bits 64 and above;
 // so do those of fixed polyhexes from size 9 (a straight line along (1, -1)) and of some
-// one-sided ones of size 12.
+// one-sided ones of size 12. The largest sets of polycubes take minutes and 2 GiB.
+#include "cubepiece.h"
 #include "hexpiece.h"
 #include "oracle.h"
 #include "squarepiece.h"
@@ -10,6 +11,7 @@
 
 #include <QTest>
 
+using tazu::CubePiece;
 using tazu::Freedom;
 using tazu::HexPiece;
 using tazu::IndexSet;
@@ -27,6 +29,8 @@ private slots:
     void polyhexes_data();
     void polyhexes();
     void polyhex_fixed_count();
+    void polycubes_data();
+    void polycubes();
 };
 
 Q_DECLARE_METATYPE(tazu::Freedom)
@@ -128,6 +132,53 @@ void TestGenerateSetSlow::polyhexes()
 void TestGenerateSetSlow::polyhex_fixed_count()
 {
     QCOMPARE(HexPiece::generate_set(11, Freedom::fixed).size(), std::size_t(1716033)); // A001207
+}
+
+void TestGenerateSetSlow::polycubes_data()
+{
+    QTest::addColumn<Freedom>("freedom");
+    QTest::addColumn<unsigned>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("orientations"); // of a free set: the fixed pieces (-1 elsewhere)
+    QTest::addColumn<bool>("check_order"); // too long in Debug for the largest sets
+    // OEIS A038119 (free), A000162 (one-sided), A001931 (fixed).
+    QTest::newRow("free 9") << Freedom::free << 9u << 25413 << 1152870 << true;
+    QTest::newRow("free 10") << Freedom::free << 10u << 178083 << 8294738 << true;
+    QTest::newRow("free 11") << Freedom::free << 11u << 1279537 << 60494549 << false;
+    QTest::newRow("one-sided 9") << Freedom::one_sided << 9u << 48311 << -1 << true;
+    QTest::newRow("one-sided 10") << Freedom::one_sided << 10u << 346543 << -1 << true;
+    QTest::newRow("one-sided 11") << Freedom::one_sided << 11u << 2522522 << -1 << false;
+    QTest::newRow("fixed 8") << Freedom::fixed << 8u << 162913 << -1 << true;
+    QTest::newRow("fixed 9") << Freedom::fixed << 9u << 1152870 << -1 << false;
+}
+
+// The largest sets of polycubes: as many as OEIS counts, the free ones' orientations as many as
+// the fixed pieces, and every piece of size cubes, strictly after the one before it in the
+// documented order.
+void TestGenerateSetSlow::polycubes()
+{
+    QFETCH(Freedom, freedom);
+    QFETCH(unsigned, size);
+    QFETCH(int, count);
+    QFETCH(int, orientations);
+    QFETCH(bool, check_order);
+
+    const std::vector<CubePiece> set = CubePiece::generate_set(size, freedom);
+    QCOMPARE(int(set.size()), count);
+    int total = 0;
+    for (const CubePiece& piece : set)
+        total += piece.orientation_count();
+    if (orientations >= 0)
+        QCOMPARE(total, orientations);
+    if (!check_order)
+        return;
+    std::vector<int> previous;
+    for (const CubePiece& piece : set) {
+        QCOMPARE(piece.cell_count(), std::size_t(size));
+        std::vector<int> key = tazu::model::cube_order_key(piece.index_list());
+        QVERIFY(previous < key);
+        previous = std::move(key);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestGenerateSetSlow)

@@ -39,6 +39,9 @@ private slots:
     void transformed();
     void picture_corners_data();
     void picture_corners();
+    void cube_symmetries_are_the_signed_permutations();
+    void cube_symmetry_numbers();
+    void cube_neighbors();
 };
 
 namespace {
@@ -278,6 +281,88 @@ void TestGrid::picture_corners()
         }
     }
     QCOMPARE(shifts.size(), std::size_t(1));
+}
+
+// Each of the cube grid's 48 symmetries is a linear map of space (about the cube (0, 0, 0)) by a
+// signed permutation matrix, all 48 distinct: the rotations exactly those of determinant +1, the
+// mirrors those of determinant -1.
+void TestGrid::cube_symmetries_are_the_signed_permutations()
+{
+    using tazu::model::Matrix3;
+    std::set<Matrix3> rotations;
+    std::set<Matrix3> mirrors;
+    for (int s = 0; s < tazu::symmetry_count(Grid::cube); ++s) {
+        QCOMPARE(tazu::transformed(Grid::cube, s, Index(0, 0, 0)), Index(0, 0, 0));
+        Matrix3 m {};
+        const Index axes[] = { Index(1, 0, 0), Index(0, 1, 0), Index(0, 0, 1) };
+        for (std::size_t column = 0; column < 3; ++column) {
+            const Index image = tazu::transformed(Grid::cube, s, axes[column]);
+            m[0][column] = image.x;
+            m[1][column] = image.y;
+            m[2][column] = image.z;
+        }
+        for (int z = -2; z <= 2; ++z)
+            for (int y = -2; y <= 2; ++y)
+                for (int x = -2; x <= 2; ++x)
+                    QCOMPARE(tazu::transformed(Grid::cube, s, Index(x, y, z)),
+                        tazu::model::times(m, Index(x, y, z)));
+        (s < tazu::turn_count(Grid::cube) ? rotations : mirrors).insert(m);
+    }
+    std::set<Matrix3> expected_rotations;
+    std::set<Matrix3> expected_mirrors;
+    for (const Matrix3& m : tazu::model::signed_permutations())
+        (tazu::model::determinant(m) == 1 ? expected_rotations : expected_mirrors).insert(m);
+    QCOMPARE(tazu::turn_count(Grid::cube), 24);
+    QCOMPARE(tazu::symmetry_count(Grid::cube), 48);
+    QVERIFY(rotations == expected_rotations);
+    QVERIFY(mirrors == expected_mirrors);
+}
+
+// The numbers that grid.h gives the cube grid's symmetries: a turn about z, the mirror, the
+// tilts; on layer 0 the first four and the mirrored ones act as the square grid's.
+void TestGrid::cube_symmetry_numbers()
+{
+    const Index cube(2, 3, 5);
+    QCOMPARE(tazu::transformed(Grid::cube, 1, cube), Index(-3, 2, 5));
+    QCOMPARE(tazu::transformed(Grid::cube, 24, cube), Index(-2, 3, 5));
+    QCOMPARE(tazu::transformed(Grid::cube, 4, cube), Index(2, -5, 3));
+    QCOMPARE(tazu::transformed(Grid::cube, 16, cube), Index(5, 3, -2));
+    for (int s = 0; s < 8; ++s) {
+        const int cube_s = s < 4 ? s : 24 + s - 4;
+        for (const Index& square : { Index(1, 0), Index(2, 3), Index(-4, 1) })
+            QCOMPARE(tazu::transformed(Grid::cube, cube_s, square),
+                tazu::transformed(Grid::square, s, square));
+    }
+}
+
+// A cube's 6 face neighbors differ by one in one coordinate; the description's other 20 cubes
+// are the rest of the 3 x 3 x 3 block around it.
+void TestGrid::cube_neighbors()
+{
+    const Index cube(4, -7, 2);
+    tazu::CellSet faces;
+    tazu::for_each_edge_neighbor(
+        Grid::cube, cube, [&](const Index& neighbor) { QVERIFY(faces.insert(neighbor).second); });
+    tazu::CellSet others;
+    tazu::for_each_at(tazu::describe(Grid::cube).corner[0], cube,
+        [&](const Index& neighbor) { QVERIFY(others.insert(neighbor).second); });
+    tazu::CellSet expected_faces;
+    tazu::CellSet expected_others;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int distance = std::abs(dx) + std::abs(dy) + std::abs(dz);
+                if (distance != 0)
+                    (distance == 1 ? expected_faces : expected_others)
+                        .insert(Index(cube, dx, dy, dz));
+            }
+    QCOMPARE(faces.size(), std::size_t(6));
+    QCOMPARE(tazu::edge_neighbor_count(Grid::cube), 6);
+    QVERIFY(faces == expected_faces);
+    QCOMPARE(others.size(), std::size_t(20));
+    QVERIFY(others == expected_others);
+    QVERIFY(tazu::is_translation(Grid::cube, Index(1, 0, -3)));
+    QVERIFY(!tazu::is_translation(Grid::square, Index(1, 0, -3)));
 }
 
 QTEST_APPLESS_MAIN(TestGrid)

@@ -1,7 +1,10 @@
 // Our own tests of the pieces (piece.h, squarepiece.h, trianglepiece.h, hexpiece.h): construction,
 // turns and mirrors, orientations, equality, order, offsets, copies and moves. Each table has a
 // grid column, so that a grid adds rows; the independent oracle of oracle.h checks every
-// orientation of every piece up to 8 cells (7 hexagons).
+// orientation of every piece up to 8 cells (7 hexagons). CubePiece, which turns about three
+// axes, has its own tables, checked against the oracle's signed permutation matrices.
+#include "cubepiece.h"
+#include "drawing.h"
 #include "hexpiece.h"
 #include "oracle.h"
 #include "squarepiece.h"
@@ -23,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+using tazu::CellSet;
+using tazu::CubePiece;
 using tazu::Freedom;
 using tazu::Grid;
 using tazu::HexPiece;
@@ -33,6 +38,7 @@ using tazu::SquarePiece;
 using tazu::TrianglePiece;
 
 using Transform = void (*)(Piece&);
+Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(tazu::IndexSet)
 Q_DECLARE_METATYPE(tazu::Index)
 Q_DECLARE_METATYPE(tazu::Grid)
@@ -95,6 +101,16 @@ private slots:
     void order_follows_generate_set();
     void pieces_key_a_map_data();
     void pieces_key_a_map();
+    void cube_piece_rejects_data();
+    void cube_piece_rejects();
+    void cube_piece_takes_any_z();
+    void cube_turns_data();
+    void cube_turns();
+    void cube_orientations_data();
+    void cube_orientations();
+    void cube_equality_data();
+    void cube_equality();
+    void cube_order_agrees_with_equality();
 };
 
 namespace {
@@ -958,6 +974,191 @@ void TestPieces::pieces_key_a_map()
             made.emplace_back(cells);
         check_map_keys(made);
     });
+}
+
+namespace {
+
+// The cube drawing of drawing.h, lines separated by '|'.
+CellSet cubes_drawn(const char* drawing)
+{
+    std::string text = drawing;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    return tazu::cell_set_from_text(text, Grid::cube);
+}
+
+// Pieces without and with symmetries, with their numbers of orientations under the 24
+// rotations and under all 48 symmetries (48 divided by the symmetries that keep the piece): the
+// branch (a turn of a third about a diagonal, three mirrors), a screw (a half turn), a piece with
+// no symmetry at all, the L tetracube (a mirror), a bar and a single cube.
+void add_cube_pieces()
+{
+    QTest::addColumn<CellSet>("cells");
+    QTest::addColumn<int>("rotated");
+    QTest::addColumn<int>("all");
+    QTest::newRow("branch") << cubes_drawn("##|#.|--|#.|..") << 8 << 8;
+    QTest::newRow("screw") << cubes_drawn("#.|..|--|##|.#") << 12 << 24;
+    QTest::newRow("no symmetry") << cubes_drawn("#..|...|---|###|.#.") << 24 << 48;
+    QTest::newRow("L tetracube") << cubes_drawn("#.|#.|##") << 24 << 24;
+    QTest::newRow("bar") << cubes_drawn("#|-|#|-|#") << 3 << 3;
+    QTest::newRow("cube") << cubes_drawn("#") << 1 << 1;
+}
+
+} // namespace
+
+void TestPieces::cube_piece_rejects_data()
+{
+    QTest::addColumn<CellSet>("cells");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << CellSet() << "a piece needs at least one cube";
+    QTest::newRow("a layer apart")
+        << CellSet { { 0, 0, 0 }, { 0, 0, 2 } } << "(0, 0, 2) cannot be reached from (0, 0)";
+    QTest::newRow("edge to edge") << CellSet { { 0, 0, 0 }, { 0, 1, 1 } }
+                                  << "(0, 1, 1) cannot be reached from (0, 0)";
+    QTest::newRow("corner to corner") << CellSet { { 1, 1, 1 }, { 0, 0, 0 }, { 1, 0, 0 } }
+                                      << "the cubes are not edge-connected: (1, 1, 1)";
+}
+
+void TestPieces::cube_piece_rejects()
+{
+    QFETCH(CellSet, cells);
+    QFETCH(QString, message);
+    TAZU_EXPECT_THROW(CubePiece { cells }, std::invalid_argument, message.toStdString());
+}
+
+// Cubes at any z make a piece, moved so that its smallest x, y and z are 0.
+void TestPieces::cube_piece_takes_any_z()
+{
+    const CubePiece piece(CellSet { { 3, -2, -5 }, { 3, -2, -4 }, { 4, -2, -4 } });
+    QCOMPARE(piece.index_list(), (CellSet { { 0, 0, 0 }, { 0, 0, 1 }, { 1, 0, 1 } }));
+    QCOMPARE(
+        piece.index_list(Index(0, 0, -7)), (CellSet { { 0, 0, -7 }, { 0, 0, -6 }, { 1, 0, -6 } }));
+    QCOMPARE(piece.cell_count(), std::size_t(3));
+}
+
+void TestPieces::cube_turns_data() { add_cube_pieces(); }
+
+// A quarter turn about each axis maps the cubes as the oracle's matrix does; four make the piece
+// again, and so do a turn and its inverse, and two mirrors.
+void TestPieces::cube_turns()
+{
+    QFETCH(CellSet, cells);
+    using tazu::model::Matrix3;
+    const CubePiece piece(cells);
+    const CellSet start = piece.index_list();
+    const std::pair<CubePiece::Axis, Matrix3> quarter_turns[] = {
+        { CubePiece::Axis::x, Matrix3 { { { 1, 0, 0 }, { 0, 0, -1 }, { 0, 1, 0 } } } },
+        { CubePiece::Axis::y, Matrix3 { { { 0, 0, 1 }, { 0, 1, 0 }, { -1, 0, 0 } } } },
+        { CubePiece::Axis::z, Matrix3 { { { 0, -1, 0 }, { 1, 0, 0 }, { 0, 0, 1 } } } },
+    };
+    for (const auto& [axis, matrix] : quarter_turns) {
+        CubePiece turned = piece;
+        turned.rotate(axis);
+        QCOMPARE(turned.index_list(), tazu::model::cube_image(matrix, start));
+        for (int more = 1; more < 4; ++more)
+            turned.rotate(axis);
+        QCOMPARE(turned.index_list(), start);
+        turned.rotate(axis, Piece::clockwise);
+        turned.rotate(axis, Piece::counterclockwise);
+        QCOMPARE(turned.index_list(), start);
+        turned.rotate(axis, Piece::counterclockwise);
+        turned.rotate(axis, Piece::clockwise);
+        QCOMPARE(turned.index_list(), start);
+    }
+    CubePiece mirrored = piece;
+    mirrored.mirror();
+    QCOMPARE(mirrored.index_list(),
+        tazu::model::cube_image(Matrix3 { { { -1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } } }, start));
+    mirrored.mirror();
+    QCOMPARE(mirrored.index_list(), start);
+}
+
+void TestPieces::cube_orientations_data() { add_cube_pieces(); }
+
+// The orientations under each freedom are as many as the oracle's distinct images, each once,
+// the piece itself first.
+void TestPieces::cube_orientations()
+{
+    QFETCH(CellSet, cells);
+    QFETCH(int, rotated);
+    QFETCH(int, all);
+    const CubePiece piece(cells);
+    QCOMPARE(tazu::model::cube_orientations(piece.index_list(), false), rotated);
+    QCOMPARE(tazu::model::cube_orientations(piece.index_list(), true), all);
+    QCOMPARE(piece.orientation_count(), all);
+    QCOMPARE(int(piece.orientations().size()), rotated);
+    QCOMPARE(int(piece.orientations(Freedom::free).size()), all);
+    QCOMPARE(int(piece.orientations(Freedom::fixed).size()), 1);
+    for (Freedom freedom : { Freedom::one_sided, Freedom::free }) {
+        const std::vector<CubePiece> orientations = piece.orientations(freedom);
+        QCOMPARE(orientations.front().index_list(), piece.index_list());
+        for (std::size_t i = 0; i < orientations.size(); ++i) {
+            const CubePiece& orientation = orientations[i];
+            for (std::size_t j = 0; j < i; ++j)
+                QVERIFY(orientations[j].index_list() != orientation.index_list());
+            QVERIFY(orientation.same_as(piece, freedom));
+        }
+    }
+}
+
+void TestPieces::cube_equality_data()
+{
+    QTest::addColumn<CellSet>("a");
+    QTest::addColumn<CellSet>("b");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<bool>("one_sided");
+    QTest::addColumn<bool>("free");
+
+    const CellSet screw = cubes_drawn("#.|..|--|##|.#");
+    const CellSet branch = cubes_drawn("##|#.|--|#.|..");
+    QTest::newRow("itself") << screw << screw << true << true << true;
+    QTest::newRow("turned") << screw << cubes_drawn(".#|..|--|.#|##") << false << true << true;
+    QTest::newRow("mirrored, chiral")
+        << screw << cubes_drawn(".#|..|--|##|#.") << false << false << true;
+    QTest::newRow("mirrored, symmetric")
+        << branch << cubes_drawn("##|.#|--|.#|..") << false << true << true;
+    QTest::newRow("other shape") << screw << branch << false << false << false;
+    QTest::newRow("other size") << screw << cubes_drawn("##|#.") << false << false << false;
+}
+
+// same_as under each freedom, == and != as one_sided, and < tells apart exactly the pieces that
+// differ.
+void TestPieces::cube_equality()
+{
+    QFETCH(CellSet, a);
+    QFETCH(CellSet, b);
+    QFETCH(bool, fixed);
+    QFETCH(bool, one_sided);
+    QFETCH(bool, free);
+
+    const CubePiece first(a);
+    const CubePiece second(b);
+    for (const auto& [x, y] : { std::pair(first, second), std::pair(second, first) }) {
+        QCOMPARE(x.same_as(y, Freedom::fixed), fixed);
+        QCOMPARE(x.same_as(y, Freedom::one_sided), one_sided);
+        QCOMPARE(x.same_as(y, Freedom::free), free);
+        QCOMPARE(x == y, one_sided);
+        QCOMPARE(x != y, !one_sided);
+        QCOMPARE(!(x < y) && !(y < x), one_sided);
+    }
+}
+
+// Among every fixed tetracube, < is a strict weak order whose classes are those of ==: the 8
+// one-sided tetracubes (OEIS A000162).
+void TestPieces::cube_order_agrees_with_equality()
+{
+    const std::vector<CubePiece> fixed = CubePiece::generate_set(4, Freedom::fixed);
+    QCOMPARE(fixed.size(), std::size_t(86)); // OEIS A001931
+    for (const CubePiece& a : fixed)
+        for (const CubePiece& b : fixed) {
+            QVERIFY(!(a < b && b < a));
+            QCOMPARE(!(a < b) && !(b < a), a == b);
+        }
+    std::vector<CubePiece> sorted = fixed;
+    std::sort(sorted.begin(), sorted.end());
+    const auto classes = std::unique(sorted.begin(), sorted.end(),
+        [](const CubePiece& a, const CubePiece& b) { return a == b; });
+    QCOMPARE(classes - sorted.begin(), std::ptrdiff_t(8));
 }
 
 QTEST_APPLESS_MAIN(TestPieces)
