@@ -58,7 +58,33 @@ tazu_cli_error(cube_square_board        "--board 6x10 lies on the square grid, b
 tazu_cli_error(cube_box_too_large       "board '200x100x51' has 1020000 cells. the command takes at most 1000000" draw --board 200x100x51)
 tazu_cli_error(cube_box_side            "board '2x0x2': expected a side, a whole number from 1 to 100000" draw --board 2x0x2)
 tazu_cli_error(cube_box_missing_side    "board '2x2x': expected a side" draw --board 2x2x)
-tazu_cli_error(cube_set_size            "'polycubes:11': expected the size of one-sided cube-grid pieces, a whole number from 1 to" draw --pieces polycubes:11)
+tazu_cli_error(cube_set_size            "'polycubes:12': expected the size of one-sided cube-grid pieces, a whole number from 1 to 11\n" draw --pieces polycubes:12)
+tazu_cli_error(cube_size_fixed          "SIZE 10: expected the size of fixed cube-grid pieces, a whole number from 1 to 9\n" pieces 10 --grid cube --kind fixed)
 tazu_cli_error(cube_bad_marker          "cube-bad-marker.txt, line 4, column 4: unexpected 'x' in a line that starts with '-'" draw --pieces @${data}/cube-bad-marker.txt --grid cube)
 tazu_cli_error(cube_bad_layer           "cube-bad-layer.txt, line 6, column 2: unexpected '%'" draw --board-file ${data}/cube-bad-layer.txt --grid cube)
 tazu_cli_error(cube_file_on_square      "cube-pieces.txt, line 4, column 1: unexpected '-'" draw --pieces @${data}/cube-pieces.txt)
+
+# Puzzles on boxes. Four dicubes fill the 2 x 2 x 2 cube in 9 ways, the perfect matchings of the
+# cube's graph (OEIS A005271), 2 up to its symmetries: the dicubes all parallel, or the two
+# layers across one axis laid along the two others. Two copies of a screw tetracube (A) fill it
+# in 6 ways, all turns of one; allowed mirrored too (--kind free), in 12 (box_tilings.py).
+tazu_cli_test(cube_solve_dicubes ARGS solve --pieces 4*polycubes:2 --board 2x2x2 --count
+    STDOUT "^2\n$" NOT_STDERR ".")
+tazu_cli_test(cube_solve_dicubes_raw ARGS solve --pieces 4*polycubes:2 --board-file
+    ${data}/cube-box.txt --count --raw STDOUT "^9\n$")
+tazu_cli_test(cube_solve_one_sided ARGS solve --pieces 2*tetracubes:A --board 2x2x2 --count
+    --raw STDOUT "^6\n$")
+tazu_cli_test(cube_solve_free ARGS solve --pieces 2*tetracubes:A --board 2x2x2 --count --raw
+    --kind free STDOUT "^12\n$")
+tazu_cli_test(cube_solve_json ARGS solve --pieces 4*polycubes:2 --board 2x2x2 --raw
+    --format json -o dicubes.json
+    CHECK json dicubes.json "/grid=\"cube\"" /count=9 "/solutions#9" "/solutions/0#4"
+          "/solutions/0/3/copy=3" "/solutions/8/0/cells#2" "/solutions/8/0/cells/1#3" "/board#8")
+# The Soma cube: 240 solutions up to its symmetries, 11520 in all (Berlekamp, Conway and Guy,
+# Winning Ways): a mirror image of a solution is one too, A and B changing places.
+tazu_cli_test(cube_soma ARGS solve --pieces soma --board 3x3x3 --count STDOUT "^240\n$")
+tazu_cli_test(cube_soma_raw ARGS solve --pieces soma --board 3x3x3 --count --raw
+    STDOUT "^11520\n$")
+# As text, the layers of a solution side by side, each under its z.
+tazu_cli_test(cube_solve_text ARGS solve --pieces 4*polycubes:2 --board 2x2x2 --limit 1
+    STDOUT "^letters: [^\n]+ = 1\n[^\n]*z=0[^\n]*z=1\n[A-Za-z0-9]+ +[A-Za-z0-9]+\n[A-Za-z0-9]+ +[A-Za-z0-9]+\n\n1 solution up to symmetry. stopped at the limit of 1\n$")
