@@ -10,7 +10,8 @@ namespace tazu {
 
 /// How svg_document lays pictures out.
 struct SvgStyle {
-    /// A square's side, a triangle's side or a hexagon's width (between opposite sides), in pixels.
+    /// A square's side, a triangle's side, a hexagon's width (between opposite sides) or a cube's
+    /// edge, in pixels.
     double pixels_per_unit = 32;
     unsigned columns = 0; ///< pictures per row; 0 chooses a near-square layout
     std::string title; ///< the document's <title>; may be empty
@@ -26,6 +27,21 @@ struct SvgStyle {
 /// sqrt(3) / 2 high; hexagons are regular, pointy-top (a corner up, vertical sides left and
 /// right) and 1 wide: hexagon (x, y) has its centre at (x + y / 2, y * sqrt(3) / 2), rows
 /// sqrt(3) / 2 apart, each half a hexagon right of the row above.
+///
+/// The cube grid is drawn in isometric projection, seen from the front (+y), the right (+x) and
+/// above, and exploded: the layers that hold cubes lie one under another, the top one (the
+/// smallest z) first; when there are several, each is labelled "z=Z" on its left and shows the
+/// outline of the floor under the picture's extent. Every edge is 1 long: in a layer, top corner
+/// (x, y) lies at ((x - y) * sqrt(3) / 2, (x + y) / 2), x running down to the right and y down to
+/// the left, and the sides hang 1 below the tops. Each layer spans the x and y of the whole
+/// picture, (w + h) / 2 + 1 high for w values of x and h of y, and the next lies 0.8 below it, so
+/// that a cube lies straight under the one above it and every top shows. Each cube of a region
+/// is a <g class="cube"> holding a <title> with the region's name and <path>s of its three
+/// visible faces, "top", "front" (+y) and "side" (+x), shaded from the region's colour (the top
+/// lighter, the side darker); within a layer farther cubes come first, so that nearer ones hide
+/// them. The tops of a region in a layer have one outline, and when there are several regions
+/// each top shows its region's letter (region_letters(), text_drawing.h). Empty board cells show
+/// as light grey floors under where their cubes would stand.
 TAZUCORE_EXPORT std::string svg_document(
     const std::vector<Picture>& pictures, const SvgStyle& style = {});
 

@@ -1,13 +1,19 @@
 // The core's pictures: text drawings, their region letters, and SVG documents.
 
 #include "cubegridboard.h"
+#include "cubepiece.h"
 #include "drawing.h"
 #include "oracle.h"
 #include "svg_document.h"
 #include "test_support.h"
 #include "text_drawing.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -27,27 +33,30 @@ Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(tazu::Index)
 Q_DECLARE_METATYPE(std::string)
 
+using CellLabels = std::map<Index, char, CellOrder>;
+
 namespace {
 
 CellSet cells(std::initializer_list<Index> list) { return CellSet(list); }
 
-// A solution of the Soma cube, one region per piece, written layer by layer from the top: a
-// brute force over the seven pieces' rotations finds it among its 240 solutions (11520 with the
-// cube's 48 symmetries).
+// A solution of the Soma cube, written layer by layer from the top: a brute force over the seven
+// pieces' rotations finds it among the 240 solutions (11520 with the cube's 48 symmetries).
+const char* const soma_layers = "VVL\n"
+                                "ZVL\n"
+                                "ZLL\n"
+                                "---\n"
+                                "ZTP\n"
+                                "ZPP\n"
+                                "AAB\n"
+                                "---\n"
+                                "TTT\n"
+                                "ABP\n"
+                                "ABB\n";
+
+// The solution as a picture: one region per piece, named by its letter.
 Picture soma_solution()
 {
-    const auto labels = cell_labels_from_text("VVL\n"
-                                              "ZVL\n"
-                                              "ZLL\n"
-                                              "---\n"
-                                              "ZTP\n"
-                                              "ZPP\n"
-                                              "AAB\n"
-                                              "---\n"
-                                              "TTT\n"
-                                              "ABP\n"
-                                              "ABB\n",
-        Grid::cube);
+    const auto labels = cell_labels_from_text(soma_layers, Grid::cube);
     Picture picture { Grid::cube, {}, {}, "Soma" };
     for (const char name : std::string("VLTZABP")) {
         Region region { std::string(1, name), {} };
@@ -127,6 +136,140 @@ SvgPath path_of_class(const std::vector<SvgPath>& paths, const QString& cls)
             return path;
     QTest::qFail(qPrintable("no path of class " + cls), __FILE__, __LINE__);
     return {};
+}
+
+// A cube of a cube-grid document: its region's name and its faces, in document order.
+struct SvgCube {
+    QString title;
+    std::vector<SvgPath> faces;
+};
+
+// A <text>: where it stands, what it says, and the class of the group around it.
+struct SvgText {
+    QPointF at;
+    QString text;
+    QString group;
+};
+
+// The document's cubes, texts and paths of empty cells (the floors), in document order.
+struct SvgCubes {
+    std::vector<SvgCube> cubes;
+    std::vector<SvgText> texts;
+    std::vector<SvgPath> empty;
+};
+
+SvgCubes svg_cubes(const std::string& svg)
+{
+    SvgCubes found;
+    std::vector<QString> groups; // the classes of the open <g>s
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("g"))
+            groups.pop_back();
+        if (!xml.isStartElement())
+            continue;
+        const QString cls = xml.attributes().value("class").toString();
+        const bool in_cube = !groups.empty() && groups.back() == "cube";
+        if (xml.name() == QLatin1String("g")) {
+            groups.push_back(cls);
+            if (cls == "cube")
+                found.cubes.emplace_back();
+        } else if (xml.name() == QLatin1String("title") && in_cube) {
+            found.cubes.back().title = xml.readElementText();
+        } else if (xml.name() == QLatin1String("path")) {
+            const SvgPath path { cls, xml.attributes().value("fill").toString(), QString(),
+                xml.attributes().value("d").toString() };
+            if (in_cube)
+                found.cubes.back().faces.push_back(path);
+            else if (cls == "empty")
+                found.empty.push_back(path);
+        } else if (xml.name() == QLatin1String("text")) {
+            const QPointF at(
+                xml.attributes().value("x").toDouble(), xml.attributes().value("y").toDouble());
+            found.texts.push_back(
+                { at, xml.readElementText(), groups.empty() ? QString() : groups.back() });
+        }
+    }
+    if (xml.hasError())
+        QTest::qFail(qPrintable("not XML: " + xml.errorString()), __FILE__, __LINE__);
+    return found;
+}
+
+// Whether the insides of two convex polygons meet (more than touching along an edge or at a
+// corner): no edge direction of either separates them.
+bool insides_meet(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
+{
+    for (const std::vector<QPointF>* polygon : { &a, &b }) {
+        for (std::size_t i = 0; i < polygon->size(); ++i) {
+            const QPointF edge = (*polygon)[(i + 1) % polygon->size()] - (*polygon)[i];
+            const QPointF normal(-edge.y(), edge.x());
+            double a_low = 1e9, a_high = -1e9, b_low = 1e9, b_high = -1e9;
+            for (const QPointF& p : a) {
+                a_low = std::min(a_low, QPointF::dotProduct(p, normal));
+                a_high = std::max(a_high, QPointF::dotProduct(p, normal));
+            }
+            for (const QPointF& p : b) {
+                b_low = std::min(b_low, QPointF::dotProduct(p, normal));
+                b_high = std::max(b_high, QPointF::dotProduct(p, normal));
+            }
+            if (a_high < b_low + 1e-6 || b_high < a_low + 1e-6)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether point lies inside the convex polygon (not on its border).
+bool inside(const QPointF& point, const std::vector<QPointF>& polygon)
+{
+    const double eps = 1e-3;
+    const QPointF around[] = { point + QPointF(eps, 0), point + QPointF(-eps, 0),
+        point + QPointF(0, eps), point + QPointF(0, -eps) };
+    return insides_meet(std::vector<QPointF>(std::begin(around), std::end(around)), polygon);
+}
+
+// The point of the loop highest on the page.
+QPointF highest(const std::vector<QPointF>& loop)
+{
+    return *std::min_element(
+        loop.begin(), loop.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+}
+
+// Whether the loop has exactly the given corners, in any order.
+bool has_corners(const std::vector<QPointF>& loop, const std::vector<QPointF>& corners)
+{
+    if (loop.size() != corners.size())
+        return false;
+    for (const QPointF& corner : corners)
+        if (std::none_of(
+                loop.begin(), loop.end(), [&](const QPointF& p) { return near(p, corner); }))
+            return false;
+    return true;
+}
+
+// Renders the document to PNG with rsvg-convert, which must succeed without a word.
+void renders(const std::string& svg, const QString& name)
+{
+    const QString rsvg = QStandardPaths::findExecutable("rsvg-convert");
+    if (rsvg.isEmpty())
+        QSKIP("rsvg-convert is not installed");
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString svg_file = directory.filePath(name + ".svg");
+    const QString png_file = directory.filePath(name + ".png");
+    QFile file(svg_file);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(svg));
+    file.close();
+    QProcess process;
+    process.start(rsvg, { svg_file, "-o", png_file });
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray said = process.readAllStandardError() + process.readAllStandardOutput();
+    QVERIFY2(
+        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, said.constData());
+    QVERIFY2(said.isEmpty(), said.constData());
+    QVERIFY(QFileInfo(png_file).size() > 0);
 }
 
 } // namespace
@@ -420,6 +563,166 @@ private slots:
                 [&](const QPointF& m) { return near(corner, m + move); }));
     }
 
+    void svg_cubes_rebuild_the_solution()
+    {
+        // Read back as a person would: each cube's top tells its place, its layer from how far
+        // down it lies. The Soma cube's layers span x and y from 0 to 2: each (3 + 3) / 2 + 1
+        // high, 0.8 apart.
+        const double c = std::sqrt(3.0) / 2, layer_step = 4 + 0.8;
+        const SvgCubes svg = svg_cubes(svg_document({ soma_solution() }));
+        QCOMPARE(svg.cubes.size(), std::size_t(27));
+        QPointF origin(0, 1e9); // the top corner of cube (0, 0, 0), the highest of all
+        for (const SvgCube& cube : svg.cubes) {
+            QCOMPARE(cube.faces.size(), std::size_t(3));
+            const QPointF top = highest(loops_of(cube.faces[0].data).at(0));
+            if (top.y() < origin.y())
+                origin = top;
+        }
+        CellLabels rebuilt;
+        std::vector<Index> places; // of the cubes, in document order
+        for (const SvgCube& cube : svg.cubes) {
+            // A top with edges 1 at 30 degrees, the front and the side hanging 1 below it.
+            const std::vector<QPointF> top = loops_of(cube.faces[0].data).at(0);
+            const QPointF t = highest(top);
+            const QPointF right(c, 0.5), left(-c, 0.5), down(0, 1);
+            QCOMPARE(cube.faces[0].cls, QString("top"));
+            QVERIFY(has_corners(top, { t, t + right, t + right + left, t + left }));
+            QCOMPARE(cube.faces[1].cls, QString("front"));
+            QVERIFY(has_corners(loops_of(cube.faces[1].data).at(0),
+                { t + left, t + left + right, t + left + right + down, t + left + down }));
+            QCOMPARE(cube.faces[2].cls, QString("side"));
+            QVERIFY(has_corners(loops_of(cube.faces[2].data).at(0),
+                { t + right, t + right + left, t + right + left + down, t + right + down }));
+
+            const QPointF from = t - origin;
+            const int z = int(std::floor(from.y() / layer_step + 1e-6));
+            const double x_minus_y = from.x() / c, x_plus_y = 2 * (from.y() - z * layer_step);
+            QVERIFY(std::abs(x_minus_y - std::round(x_minus_y)) < 1e-3);
+            QVERIFY(std::abs(x_plus_y - std::round(x_plus_y)) < 1e-3);
+            const int a = int(std::lround(x_minus_y)), b = int(std::lround(x_plus_y));
+            const Index place((a + b) / 2, (b - a) / 2, z);
+            QVERIFY2(
+                rebuilt.emplace(place, cube.title.toLatin1().at(0)).second, qPrintable(cube.title));
+            places.push_back(place);
+        }
+        QVERIFY(rebuilt == cell_labels_from_text(soma_layers, Grid::cube));
+
+        // Painter's order: where two cubes' faces overlap, the later is the nearer, in the same
+        // layer; so every top shows whole.
+        for (std::size_t i = 0; i < svg.cubes.size(); ++i)
+            for (std::size_t j = i + 1; j < svg.cubes.size(); ++j)
+                for (const SvgPath& earlier : svg.cubes[i].faces)
+                    for (const SvgPath& later : svg.cubes[j].faces)
+                        if (insides_meet(loops_of(earlier.data)[0], loops_of(later.data)[0])) {
+                            QCOMPARE(places[j].z, places[i].z);
+                            QVERIFY(places[j].x + places[j].y > places[i].x + places[i].y);
+                            QVERIFY(earlier.cls != "top");
+                        }
+
+        // Each top bears its piece's letter; the layers their labels.
+        std::size_t letters = 0;
+        for (const SvgText& text : svg.texts) {
+            if (text.group != "letters")
+                continue;
+            ++letters;
+            std::size_t under = 0;
+            for (const SvgCube& cube : svg.cubes)
+                if (inside(text.at, loops_of(cube.faces[0].data)[0])) {
+                    ++under;
+                    QCOMPARE(text.text, cube.title);
+                }
+            QCOMPARE(under, std::size_t(1));
+        }
+        QCOMPARE(letters, std::size_t(27));
+        QStringList labels;
+        for (const SvgText& text : svg.texts)
+            if (text.group == "layer")
+                labels << text.text;
+        QCOMPARE(labels, QStringList({ "z=0", "z=1", "z=2" }));
+    }
+
+    void svg_cubes_of_regions_and_floors_of_empty_cells()
+    {
+        // Two regions of one name in the 2 x 2 x 3 box, its other cells empty: a cube for each
+        // region cube, shaded from its region's own colour; a floor for each empty cell.
+        const CubeGridBoard box = CubeGridBoard::box(2, 2, 3);
+        Picture picture { Grid::cube,
+            { { "I", cells({ { 0, 0, 1 }, { 1, 0, 1 } }) }, { "I", cells({ { 1, 1, 2 } }) } }, {},
+            "" };
+        for (const Index& cell : box.cells())
+            if (cell != Index(0, 0, 1) && cell != Index(1, 0, 1) && cell != Index(1, 1, 2))
+                picture.empty_cells.insert(cell);
+        const SvgCubes svg = svg_cubes(svg_document({ picture }));
+        QCOMPARE(svg.cubes.size(), std::size_t(3));
+        std::map<QString, int> tops; // by fill
+        for (const SvgCube& cube : svg.cubes) {
+            QCOMPARE(cube.title, QString("I"));
+            const std::set<QString> fills { cube.faces[0].fill, cube.faces[1].fill,
+                cube.faces[2].fill };
+            QCOMPARE(fills.size(), std::size_t(3)); // top, front and side shaded apart
+            ++tops[cube.faces[0].fill];
+        }
+        QCOMPARE(tops.size(), std::size_t(2));
+        QVERIFY(tops.begin()->second + std::next(tops.begin())->second == 3);
+        QVERIFY(tops.begin()->second == 1 || tops.begin()->second == 2);
+        // The floors: one path per layer, a rhombus per empty cell, none where a cube stands (its
+        // top moved down by an edge).
+        QCOMPARE(svg.empty.size(), std::size_t(3));
+        std::size_t floors = 0;
+        for (const SvgPath& path : svg.empty) {
+            for (const auto& floor : loops_of(path.data)) {
+                ++floors;
+                QCOMPARE(floor.size(), std::size_t(4));
+                for (const SvgCube& cube : svg.cubes) {
+                    std::vector<QPointF> under = loops_of(cube.faces[0].data)[0];
+                    for (QPointF& corner : under)
+                        corner += QPointF(0, 1);
+                    QVERIFY(!has_corners(floor, under));
+                }
+            }
+        }
+        QCOMPARE(floors, picture.empty_cells.size());
+        // Letters tell the two regions of one name apart, as their shades do.
+        std::map<QString, std::set<QString>> letters; // by the fill of the top they stand on
+        for (const SvgText& text : svg.texts)
+            if (text.group == "letters")
+                for (const SvgCube& cube : svg.cubes)
+                    if (inside(text.at, loops_of(cube.faces[0].data)[0]))
+                        letters[cube.faces[0].fill].insert(text.text);
+        QCOMPARE(letters.size(), std::size_t(2));
+        QCOMPARE(letters.begin()->second.size(), std::size_t(1));
+        QCOMPARE(std::next(letters.begin())->second.size(), std::size_t(1));
+        QVERIFY(letters.begin()->second != std::next(letters.begin())->second);
+    }
+
+    void svg_cubes_of_one_region_bear_no_letters()
+    {
+        // A piece alone, a thumbnail in a gallery: its label names it, its tops stay plain; and
+        // one layer needs no label.
+        const Picture piece { Grid::cube,
+            { { "L", cells({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 } }) } }, {}, "L" };
+        const SvgCubes svg = svg_cubes(svg_document({ piece }));
+        QCOMPARE(svg.cubes.size(), std::size_t(4));
+        QCOMPARE(svg.texts.size(), std::size_t(1));
+        QCOMPARE(svg.texts[0].text, QString("L"));
+        QVERIFY(svg.texts[0].group.isEmpty());
+    }
+
+    void svg_cube_pictures_render()
+    {
+        renders(svg_document({ soma_solution() }), "soma");
+        std::vector<Picture> tetracubes;
+        for (const CubePiece& piece : CubePiece::generate_set(4))
+            tetracubes.push_back(
+                { Grid::cube, { { std::to_string(tetracubes.size()), piece.index_list() } }, {},
+                    "tetracube " + std::to_string(tetracubes.size() + 1) });
+        renders(svg_document(tetracubes, SvgStyle { 32, 4, "tetracubes", "8 tetracubes" }),
+            "tetracubes");
+        renders(svg_document(
+                    { Picture { Grid::cube, {}, CubeGridBoard::box(4, 3, 2).cells(), "a board" } }),
+            "box");
+    }
+
     void svg_hex_outlines_data()
     {
         QTest::addColumn<CellSet>("region");
@@ -464,6 +767,10 @@ private slots:
             << Grid::hex << cells({ { 3, 0 }, { 4, 0 } }) << cells({ { 1, 2 } });
         QTest::newRow("hex, the widest row at the bottom")
             << Grid::hex << cells({ { 0, 0 } }) << cells({ { -1, 1 }, { 0, 1 } });
+        // One layer, whose corners' cells reach the frame: a cube's top the highest point, a
+        // floor the lowest.
+        QTest::newRow("cube, one layer") << Grid::cube << cells({ { 2, 1, 4 }, { 2, 2, 4 } })
+                                         << cells({ { 3, 1, 4 }, { 3, 2, 4 } });
     }
     void svg_picture_fills_its_frame()
     {
