@@ -88,3 +88,11 @@ tazu_cli_test(cube_soma_raw ARGS solve --pieces soma --board 3x3x3 --count --raw
 # As text, the layers of a solution side by side, each under its z.
 tazu_cli_test(cube_solve_text ARGS solve --pieces 4*polycubes:2 --board 2x2x2 --limit 1
     STDOUT "^letters: [^\n]+ = 1\n[^\n]*z=0[^\n]*z=1\n[A-Za-z0-9]+ +[A-Za-z0-9]+\n[A-Za-z0-9]+ +[A-Za-z0-9]+\n\n1 solution up to symmetry. stopped at the limit of 1\n$")
+# As SVG, cubes drawn in three dimensions (their faces, not one path of class "piece" each):
+# well-formed, and a picture of the pieces' colours once rendered.
+tazu_cli_test(cube_pieces_svg ARGS pieces 4 --grid cube --format svg -o tetracubes.svg
+    CHECK svg tetracubes.svg 0 RSVG tetracubes.svg RSVG_COLOURS 9)
+tazu_cli_test(cube_soma_svg ARGS solve --pieces soma --board 3x3x3 --limit 2 --format svg
+    -o soma.svg CHECK svg soma.svg 0 RSVG soma.svg RSVG_COLOURS 8)
+tazu_cli_test(cube_box_svg ARGS draw --board 3x2x2 --format svg -o box.svg
+    CHECK svg box.svg 0 RSVG box.svg RSVG_COLOURS 2)
