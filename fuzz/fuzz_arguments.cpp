@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 
 #include "commands.h"
+#include "cubepiece.h"
 #include "hexpiece.h"
 #include "inputs.h"
 #include "squarepiece.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,8 +96,15 @@ std::vector<std::pair<Grid, std::uint64_t>> expected_boards(const std::string& n
         if (const auto n = side(name.substr(9)))
             return { { Grid::triangle, *n * *n }, { Grid::hex, *n * (*n + 1) / 2 } };
     } else if (name.find(':') == std::string::npos) {
-        if (const auto size = dimensions(name))
+        // Three numbers, WxHxD, a box of cubes; else WxH.
+        const std::size_t x = name.find('x');
+        if (x != std::string::npos && name.find('x', x + 1) != std::string::npos) {
+            const std::optional<std::uint64_t> width = side(name.substr(0, x));
+            if (const auto rest = dimensions(name.substr(x + 1)); width && rest)
+                return { { Grid::cube, *width * rest->first * rest->second } };
+        } else if (const auto size = dimensions(name)) {
             return { { Grid::square, size->first * size->second } };
+        }
     }
     return {};
 }
@@ -126,7 +133,7 @@ void fuzz_board_name(const std::string& name)
     for (std::size_t i = 0; i < grids.size(); ++i)
         check(grids[i] == expected[i].first, "a board name on another grid");
 
-    for (const Grid grid : { Grid::square, Grid::triangle, Grid::hex }) {
+    for (const Grid grid : { Grid::square, Grid::triangle, Grid::hex, Grid::cube }) {
         const auto found = std::find_if(expected.begin(), expected.end(),
             [grid](const std::pair<Grid, std::uint64_t>& board) { return board.first == grid; });
         const bool taken = found != expected.end() && found->second <= tazu::cli::max_board_cells;
@@ -134,9 +141,9 @@ void fuzz_board_name(const std::string& name)
         // the tests of the command, so that the fuzzer explores the names.
         if (taken && found->second > max_built_cells)
             continue;
-        std::unique_ptr<tazu::Board> board;
+        std::optional<tazu::cli::GridBoard> board;
         try {
-            board = tazu::cli::named_board(name, grid);
+            board.emplace(tazu::cli::named_board(name, grid));
         } catch (const UsageError& error) {
             if (taken)
                 fail("refused board '" + name + "' on the " + to_string(grid)
@@ -147,8 +154,8 @@ void fuzz_board_name(const std::string& name)
         if (!taken)
             fail("took board '" + name + "' on the " + to_string(grid) + " grid");
         check(board->grid() == grid, "a board on the wrong grid");
-        if (board->cell_count() != found->second)
-            fail("board '" + name + "' has " + std::to_string(board->cell_count())
+        if (board->cells().size() != found->second)
+            fail("board '" + name + "' has " + std::to_string(board->cells().size())
                 + " cells on the " + to_string(grid) + " grid, not "
                 + std::to_string(found->second));
     }
@@ -209,6 +216,11 @@ void fuzz_cell_size(double cell_size)
     }
 }
 
+tazu::CellSet cell_set(const tazu::IndexSet& cells)
+{
+    return tazu::CellSet(cells.begin(), cells.end());
+}
+
 // SET arguments that read no file and generate no large set.
 void fuzz_set(const std::string& set, Grid grid)
 {
@@ -226,10 +238,12 @@ void fuzz_set(const std::string& set, Grid grid)
         for (const tazu::cli::NamedShape& piece : pieces) {
             check(piece.copies >= 1 && piece.copies <= tazu::cli::max_copies,
                 "a copy count outside 1 to max_copies");
-            const tazu::IndexSet cells = grid == Grid::square
-                ? tazu::SquarePiece(piece.cells).index_list()
-                : grid == Grid::hex ? tazu::HexPiece(piece.cells).index_list()
-                                    : tazu::TrianglePiece(piece.cells).index_list();
+            const tazu::IndexSet plane(piece.cells.begin(), piece.cells.end());
+            const tazu::CellSet cells = grid == Grid::cube
+                ? tazu::CubePiece(piece.cells).index_list()
+                : grid == Grid::square ? cell_set(tazu::SquarePiece(plane).index_list())
+                : grid == Grid::hex    ? cell_set(tazu::HexPiece(plane).index_list())
+                                       : cell_set(tazu::TrianglePiece(plane).index_list());
             check(cells == piece.cells, "a piece not in its normalized position");
         }
     } catch (const UsageError&) {
@@ -266,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     default: {
-        static const Grid grids[] = { Grid::square, Grid::triangle, Grid::hex };
+        static const Grid grids[] = { Grid::square, Grid::triangle, Grid::hex, Grid::cube };
         fuzz_set(argument(input), input.PickValueInArray(grids));
         break;
     }

@@ -1,12 +1,13 @@
 // Fuzzes the files the tazu command reads, from their bytes: the text check of read_text_file,
-// then a pieces file or a board file on any grid. Whatever the bytes, the only error is the
-// command's UsageError, naming the file (and a line within the input where it names one); what
-// parses holds exactly the cells drawn in the file, keeps to the command's limits, and written
-// back as a file (text_of's drawings) reads as the same pieces, or the same board moved by a
-// translation of the grid.
+// then a pieces file or a board file on any grid, the cube grid's layers included. Whatever the
+// bytes, the only error is the command's UsageError, naming the file (and a line within the input
+// where it names one); what parses holds exactly the cells drawn in the file, keeps to the
+// command's limits, and written back as a file (text_of's drawings) reads as the same pieces, or
+// the same board moved by a translation of the grid.
 
 #include "fuzz_support.h"
 
+#include "cubepiece.h"
 #include "drawing.h"
 #include "hexpiece.h"
 #include "inputs.h"
@@ -16,14 +17,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+using tazu::CellSet;
 using tazu::Grid;
-using tazu::IndexSet;
 using tazu::cli::NamedShape;
 using tazu::cli::UsageError;
 using tazu::fuzz::check;
@@ -85,13 +85,15 @@ void check_error(const UsageError& error, std::size_t line_count)
             + message);
 }
 
-IndexSet as_piece(Grid grid, const IndexSet& cells)
+CellSet as_piece(Grid grid, const CellSet& cells)
 {
-    if (grid == Grid::square)
-        return tazu::SquarePiece(cells).index_list();
-    if (grid == Grid::hex)
-        return tazu::HexPiece(cells).index_list();
-    return tazu::TrianglePiece(cells).index_list();
+    if (grid == Grid::cube)
+        return tazu::CubePiece(cells).index_list();
+    const tazu::IndexSet plane(cells.begin(), cells.end());
+    const tazu::IndexSet piece = grid == Grid::square ? tazu::SquarePiece(plane).index_list()
+        : grid == Grid::hex                           ? tazu::HexPiece(plane).index_list()
+                                                      : tazu::TrianglePiece(plane).index_list();
+    return CellSet(piece.begin(), piece.end());
 }
 
 void check_pieces(Grid grid, const std::vector<NamedShape>& pieces, const std::string& text)
@@ -123,36 +125,33 @@ void check_pieces(Grid grid, const std::vector<NamedShape>& pieces, const std::s
 }
 
 // Whether moved is cells moved by one translation of grid.
-bool is_translated(Grid grid, const IndexSet& cells, const IndexSet& moved)
+bool is_translated(Grid grid, const CellSet& cells, const CellSet& moved)
 {
     if (cells.size() != moved.size())
         return false;
     if (cells.empty())
         return true;
-    const tazu::Index offset(
-        moved.begin()->x - cells.begin()->x, moved.begin()->y - cells.begin()->y);
+    const tazu::Index offset(moved.begin()->x - cells.begin()->x,
+        moved.begin()->y - cells.begin()->y, moved.begin()->z - cells.begin()->z);
     if (!tazu::is_translation(grid, offset))
         return false;
-    IndexSet shifted;
+    CellSet shifted;
     for (const tazu::Index& cell : cells)
-        shifted.emplace(cell.x + offset.x, cell.y + offset.y);
+        shifted.emplace(cell.x + offset.x, cell.y + offset.y, cell.z + offset.z);
     return shifted == moved;
 }
 
-void check_board(Grid grid, const tazu::Board& board, const std::string& text)
+void check_board(Grid grid, const tazu::cli::GridBoard& board, const std::string& text)
 {
     check(board.grid() == grid, "a board on the other grid");
-    check(board.cell_count() <= tazu::cli::max_board_cells, "a board larger than allowed");
-    check(board.cell_count() == board.cells().size(), "cell_count() is not the number of cells");
-    if (board.cell_count() != drawn_cells(text))
-        fail("the board holds " + std::to_string(board.cell_count()) + " cells, the file draws "
+    check(board.cells().size() <= tazu::cli::max_board_cells, "a board larger than allowed");
+    if (board.cells().size() != drawn_cells(text))
+        fail("the board holds " + std::to_string(board.cells().size()) + " cells, the file draws "
             + std::to_string(drawn_cells(text)));
-    for (const tazu::Index& cell : board.cells())
-        check(board.has_index(cell), "a cell of the board that has_index() denies");
 
     const std::string written = tazu::text_of(board.cells(), grid);
-    const std::unique_ptr<tazu::Board> again = tazu::cli::board_from_text(written, grid, path);
-    if (!is_translated(grid, board.cells(), again->cells()))
+    const tazu::cli::GridBoard again = tazu::cli::board_from_text(written, grid, path);
+    if (!is_translated(grid, board.cells(), again.cells()))
         fail("the board written back reads as another:\n" + written);
 }
 
@@ -162,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const Grid grid = (data[0] & 4) != 0 ? Grid::hex
+    const Grid grid = (data[0] & 8) != 0 ? Grid::cube
+        : (data[0] & 4) != 0             ? Grid::hex
         : (data[0] & 1) != 0             ? Grid::triangle
                                          : Grid::square;
     const bool pieces_file = (data[0] & 2) != 0;
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pieces_file)
             check_pieces(grid, tazu::cli::pieces_from_text(text, grid, path), text);
         else
-            check_board(grid, *tazu::cli::board_from_text(text, grid, path), text);
+            check_board(grid, tazu::cli::board_from_text(text, grid, path), text);
     } catch (const UsageError& error) {
         check_error(error, lines_of(text.empty() ? bytes : text).size());
     } catch (const std::exception& error) {

@@ -55,7 +55,8 @@ TAZUSOLVE_EXPORT std::string to_string(SearchResult::End end);
 /// set_memory_budget() says otherwise. The estimate is made before any placement is: each
 /// orientation of each piece on every cell of the board, at about 100 bytes and 8 more per cell
 /// of the piece, plus its bit masks (a word per 64 cells of its extent times the board's short
-/// side, filed under up to 32 patterns), plus 1 KiB per board cell. On the 10 x 6 board the 12
+/// side, or in space its cross-section, filed under up to 32 patterns), plus 1 KiB per board
+/// cell. On the 10 x 6 board the 12
 /// pentominoes take about 3.5 MB; on 100 x 100 with pieces left over, about 480 MB (411 MB
 /// measured).
 class TAZUSOLVE_EXPORT Puzzle {
@@ -116,8 +117,8 @@ public:
     /// Why the puzzle has no solution, when a check before the search proves it; else empty.
     /// The checks count cells: the pieces' areas against the board's, pieces that fit nowhere,
     /// cells that no piece covers, and colours that every placement covers in a few ways only:
-    /// (x + y) mod 2 (the checkerboard, or triangles pointing up and down) and, on the hexagon
-    /// grid, (x - y) mod 3.
+    /// (x + y + z) mod 2 (the checkerboard, in space on the cube grid, or triangles pointing up
+    /// and down) and, on the hexagon grid, (x - y) mod 3.
     std::optional<std::string> impossibility() const;
 
     /// The number of solutions (see set_up_to_symmetry). last_result() tells how it ended.

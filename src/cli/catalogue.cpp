@@ -4,19 +4,6 @@
 
 namespace tazu::cli {
 
-namespace {
-
-// Which of the turns (a piece's turns() on its grid) cells are; none if no turn.
-std::optional<std::size_t> turn_of(const IndexSet& cells, const std::vector<IndexSet>& turns)
-{
-    for (std::size_t turn = 0; turn < turns.size(); ++turn)
-        if (turns[turn] == cells)
-            return turn;
-    return std::nullopt;
-}
-
-} // namespace
-
 std::vector<std::string> catalogue_set_names()
 {
     std::vector<std::string> names;
@@ -54,27 +41,31 @@ std::vector<NamedShape> catalogue_pieces_of_size(Grid grid, unsigned size)
 }
 
 std::optional<NamedShape> catalogue_name(
-    Grid grid, const std::vector<NamedShape>& named, const IndexSet& cells, Freedom freedom)
+    Grid grid, const std::vector<NamedShape>& named, const CellSet& cells, Freedom freedom)
 {
     const GridRow& row = row_of(grid);
-    for (const NamedShape& candidate : named) {
-        if (!row.same_piece(candidate.cells, cells))
-            continue;
-        if (freedom == Freedom::free)
-            return NamedShape { candidate.name, cells, 1, candidate.alias };
-        // Where mirror images count apart, the catalogue's piece is the one it draws; its mirror
-        // image takes a prime. Fixed, each turn of either counts apart too and takes the angle,
-        // in degrees clockwise, by which it is turned: L, L90, L180, L270, L', L'90, ...
-        std::optional<std::size_t> turn = turn_of(cells, row.turns(candidate.cells));
-        std::string suffix;
-        if (!turn) {
-            turn = turn_of(cells, row.turns(row.mirrored(candidate.cells)));
-            suffix = "'";
+    // A turn of a piece first: on the cube grid the catalogue holds mirror images as pieces of
+    // their own (tetracubes A and B), each to be named as itself, not as the other's mirror.
+    for (const bool mirror : { false, true }) {
+        for (const NamedShape& candidate : named) {
+            if (!row.same_piece(candidate.cells, cells))
+                continue;
+            // Where mirror images count apart, the catalogue's piece is the one it draws; its
+            // mirror image takes a prime. Fixed, each turn of either counts apart too and takes
+            // what says the turn: L, L90, L180, L270, L', L'90, ...
+            for (const Turn& turn :
+                row.turns(mirror ? row.mirrored(candidate.cells) : candidate.cells)) {
+                if (turn.cells != cells)
+                    continue;
+                std::string suffix;
+                if (freedom != Freedom::free)
+                    suffix = mirror ? "'" : "";
+                if (freedom == Freedom::fixed)
+                    suffix += turn.suffix;
+                return NamedShape { candidate.name + suffix, cells, 1,
+                    candidate.alias.empty() ? std::string() : candidate.alias + suffix };
+            }
         }
-        if (freedom == Freedom::fixed && turn && *turn > 0)
-            suffix += std::to_string(*turn * std::size_t(360 / turn_count(grid)));
-        return NamedShape { candidate.name + suffix, cells, 1,
-            candidate.alias.empty() ? std::string() : candidate.alias + suffix };
     }
     return std::nullopt;
 }

@@ -23,10 +23,12 @@ std::optional<std::vector<NamedShape>> catalogue_set(const std::string& set_name
 std::vector<NamedShape> catalogue_pieces_of_size(Grid grid, unsigned size);
 /// The piece among named that cells is an orientation of, with cells as its cells, and a name
 /// (and alias) that tells the orientations that freedom keeps apart: one-sided, a mirror image
-/// takes "'" after the name; fixed, a turned copy also takes the angle in degrees by which the
-/// catalogue's drawing (or its mirror image) turns clockwise into it ("L90", "L'270"). None if
-/// no piece.
+/// takes "'" after the name; fixed, a turned copy also takes the turn (Turn::suffix) that makes
+/// it of the catalogue's drawing or its mirror image: the angle in degrees clockwise on a plane
+/// grid ("L90", "L'270"), the quarter turns about the axes on the cube grid ("Lz90x180"). A
+/// piece of which cells is a turn comes before one of which it is a mirror image turned. None
+/// if no piece.
 std::optional<NamedShape> catalogue_name(
-    Grid grid, const std::vector<NamedShape>& named, const IndexSet& cells, Freedom freedom);
+    Grid grid, const std::vector<NamedShape>& named, const CellSet& cells, Freedom freedom);
 
 } // namespace tazu::cli

@@ -10,13 +10,11 @@
 #include "drawing.h"
 #include "error.h"
 #include "puzzle.h"
-#include "solution_picture.h"
 #include "svg_document.h"
 #include "text_drawing.h"
 
 #include <algorithm>
 #include <iostream>
-#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -127,8 +125,7 @@ std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pi
             label = "name " + piece.name;
         const std::string region_name
             = format == Format::text ? std::string(1, letters[i]) : piece.name;
-        pictures.push_back({ grid,
-            { { region_name, CellSet(piece.cells.begin(), piece.cells.end()) } }, {}, label });
+        pictures.push_back({ grid, { { region_name, piece.cells } }, {}, label });
     }
     return pictures;
 }
@@ -138,7 +135,7 @@ Listing pieces_listing(Grid grid, const std::vector<NamedShape>& pieces, bool wi
     Listing listing;
     listing.grid = grid;
     for (const NamedShape& piece : pieces) {
-        listing.pieces.push_back({ piece.name, CellSet(piece.cells.begin(), piece.cells.end()) });
+        listing.pieces.push_back({ piece.name, piece.cells });
         if (with_copies)
             listing.copies.push_back(piece.copies);
     }
@@ -215,9 +212,9 @@ public:
     /// A line telling the letters that need it; "" when every letter says its piece.
     const std::string& legend() const { return m_legend; }
 
-    Picture picture(const Puzzle& puzzle, const Board& board, const Solution& solution) const
+    Picture picture(const Puzzle& puzzle, const GridBoard& board, const Solution& solution) const
     {
-        Picture picture = solution_picture(puzzle, board, solution);
+        Picture picture = board.solution_picture(puzzle, solution);
         for (std::size_t i = 0; i < solution.size(); ++i)
             picture.regions[i].name = m_letters.empty()
                 ? m_names[solution[i].piece]
@@ -263,7 +260,7 @@ std::size_t svg_solution_cap(const CellSet& board_cells)
 // A puzzle's grid, decided from --grid, the pieces and a named board, and the named board on it.
 struct Setting {
     Grid grid;
-    std::unique_ptr<Board> board; ///< null without --board
+    std::optional<GridBoard> board; ///< none without --board
 };
 
 // The board is read first, so that a mistake in it is told before a contradiction between the
@@ -278,7 +275,7 @@ Setting setting_of(const CommonOptions& options, const std::vector<std::string>&
         hints.push_back(
             { "--pieces " + set, fixed ? std::vector<Grid> { *fixed } : std::vector<Grid> {} });
     }
-    Setting setting { Grid::square, nullptr };
+    Setting setting { Grid::square, std::nullopt };
     if (!board_name.empty()) {
         const std::vector<Grid> grids = grids_of_board(board_name);
         const std::optional<Grid> requested = grid_named(options.grid);
@@ -305,7 +302,7 @@ int run_pieces(const PiecesOptions& options)
     Interrupts interrupts;
     const Format format = format_of(options.common.format);
     const Grid grid = grid_of(options.common.grid).value_or(Grid::square);
-    const Freedom freedom = freedom_of(options.kind);
+    const Freedom freedom = options.kind.empty() ? default_freedom(grid) : freedom_of(options.kind);
     if (options.size < 1)
         throw UsageError("SIZE must be at least 1");
     if (options.count && (format == Format::svg || format == Format::file))
@@ -336,7 +333,8 @@ int run_solve(const SolveOptions& options)
 {
     Interrupts interrupts;
     const Format format = format_of(options.common.format);
-    const Freedom freedom = freedom_of(options.kind);
+    const std::optional<Freedom> kind
+        = options.kind.empty() ? std::nullopt : std::optional<Freedom>(freedom_of(options.kind));
     if (options.sets.empty())
         throw UsageError("solve needs the pieces: --pieces SET");
     if (options.board.empty() == options.board_file.empty())
@@ -353,15 +351,14 @@ int run_solve(const SolveOptions& options)
 
     Setting setting = setting_of(options.common, options.sets, options.board);
     const Grid grid = setting.grid;
-    std::unique_ptr<Board> board = std::move(setting.board);
-
-    if (!board)
-        board = board_from_file(options.board_file, grid);
+    const Freedom freedom = kind.value_or(default_freedom(grid));
+    const GridBoard board
+        = setting.board ? std::move(*setting.board) : board_from_file(options.board_file, grid);
     std::vector<NamedShape> pieces;
     for (const std::string& set : options.sets)
         append_merged(pieces, read_set(set, grid));
 
-    Puzzle puzzle(*board);
+    Puzzle puzzle = board.puzzle();
     for (const NamedShape& piece : pieces) {
         try {
             row_of(grid).add_to(puzzle, piece.cells, piece.copies, piece.name);
@@ -390,8 +387,7 @@ int run_solve(const SolveOptions& options)
     if (const std::optional<std::string> reason = puzzle.impossibility())
         std::cerr << "tazu: no solution: " << *reason << std::endl;
 
-    const IndexSet plane_cells = board->cells();
-    const CellSet board_cells(plane_cells.begin(), plane_cells.end());
+    const CellSet& board_cells = board.cells();
     // The JSON listing: at the start its pieces and board, at the end all of it.
     const auto listing_of = [&](const SearchResult& result) {
         Listing listing = pieces_listing(grid, pieces, true);
@@ -457,7 +453,7 @@ int run_solve(const SolveOptions& options)
                     out << '\n';
                 else if (!letters.legend().empty())
                     out << letters.legend() << '\n';
-                out << text_drawing(letters.picture(puzzle, *board, solution));
+                out << text_drawing(letters.picture(puzzle, board, solution));
                 if (options.leftover)
                     out << "left out: " << left_out(pieces, solution) << '\n';
                 if (show_progress && terminal) // before the bar takes the line again
@@ -490,7 +486,7 @@ int run_solve(const SolveOptions& options)
     } else {
         std::vector<Picture> pictures;
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            Picture picture = solution_picture(puzzle, *board, kept[i]);
+            Picture picture = board.solution_picture(puzzle, kept[i]);
             if (shown > 1)
                 picture.label = "#" + std::to_string(i + 1);
             pictures.push_back(std::move(picture));
@@ -520,7 +516,6 @@ int run_draw(const DrawOptions& options)
 
     Setting setting = setting_of(options.common, options.sets, options.board);
     const Grid grid = setting.grid;
-    std::unique_ptr<Board> board = std::move(setting.board);
     const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
 
     if (!options.sets.empty()) {
@@ -536,11 +531,10 @@ int run_draw(const DrawOptions& options)
         return 0;
     }
 
-    if (!board)
-        board = board_from_file(options.board_file, grid);
+    const GridBoard board
+        = setting.board ? std::move(*setting.board) : board_from_file(options.board_file, grid);
     Output output(options.common.output, inputs, interrupts);
-    const IndexSet board_cells = board->cells();
-    const Picture picture { grid, {}, CellSet(board_cells.begin(), board_cells.end()), "" };
+    const Picture picture { grid, {}, board.cells(), "" };
     if (format == Format::file) {
         output.stream() << text_of(picture.empty_cells, grid);
     } else if (format == Format::json) {

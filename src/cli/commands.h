@@ -14,7 +14,7 @@ namespace tazu::cli {
 
 /// What every command shares: --grid, --format, -o and --cell-size.
 struct CommonOptions {
-    std::string grid; ///< "" or a grid's name: "square", "triangle", "hex"
+    std::string grid; ///< "" or a grid's name: "square", "triangle", "hex", "cube"
     std::string format = "text"; ///< "text", "svg" or "json"
     std::string output; ///< a file, or "" or "-" for standard output
     double cell_size = SvgStyle {}.pixels_per_unit; ///< SVG pixels per cell (a triangle's side)
@@ -23,7 +23,7 @@ struct CommonOptions {
 struct PiecesOptions {
     CommonOptions common;
     unsigned size = 0;
-    std::string kind = "free";
+    std::string kind; ///< "": the grid's default (free; one-sided on the cube grid)
     bool count = false;
 };
 
@@ -32,7 +32,7 @@ struct SolveOptions {
     std::vector<std::string> sets;
     std::string board;
     std::string board_file;
-    std::string kind = "free";
+    std::string kind; ///< "": the grid's default (free; one-sided on the cube grid)
     bool leftover = false;
     bool raw = false;
     bool count = false;

@@ -5,25 +5,37 @@
 
 #include "inputs.h"
 
-#include "board.h"
 #include "grid.h"
 #include "index.h"
 #include "piece.h"
 #include "puzzle.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tazu::cli {
 
+/// One turn of a piece: its cells, normalized, and what a fixed piece's name takes to tell it.
+struct Turn {
+    CellSet cells;
+    /// "" for the piece as it is. On a plane grid the angle in degrees by which it turns
+    /// clockwise ("90"); on the cube grid the quarter turns, in the order made, about z (clockwise
+    /// in a layer's drawing), then about x or y as CubePiece::rotate turns: "z90", "x180",
+    /// "z90y270".
+    std::string suffix;
+};
+
 /// A grid's pieces and boards, through its piece and board classes.
 struct GridRow {
     Grid grid;
-    /// The name of the set of every free piece of N cells, written NAME:N ("polyominoes").
+    /// The name of the set of every piece of N cells, written NAME:N ("polyominoes").
     const char* every_piece_set;
+    /// How the grid's pieces may lie unless --kind says otherwise, and which pieces of N cells
+    /// make NAME:N: free on the plane grids; one-sided on the cube grid, where a solid piece
+    /// cannot be mirrored.
+    Freedom default_freedom;
     /// The names of the catalogue's sets on the grid, smallest pieces first.
     std::vector<std::string> (*set_names)();
     /// The pieces of the catalogue's set of that name, one copy each; none for another name.
@@ -32,22 +44,21 @@ struct GridRow {
     unsigned (*largest_size)(Freedom freedom);
     /// Every piece of a size under a freedom, each in its canonical orientation, in the order of
     /// the piece class's generate_set.
-    std::vector<IndexSet> (*generated)(unsigned size, Freedom freedom);
+    std::vector<CellSet> (*generated)(unsigned size, Freedom freedom);
     /// The cells as the grid's piece keeps them, normalized. Throws tazu::Error for cells that
     /// make no piece.
-    IndexSet (*piece)(const IndexSet& cells);
+    CellSet (*piece)(const CellSet& cells);
     /// Whether two pieces' cells are one piece turned or mirrored.
-    bool (*same_piece)(const IndexSet& a, const IndexSet& b);
-    /// The piece's turns, normalized, the piece itself first, then its clockwise turns by one
-    /// step each (orientations(Freedom::one_sided)).
-    std::vector<IndexSet> (*turns)(const IndexSet& cells);
+    bool (*same_piece)(const CellSet& a, const CellSet& b);
+    /// The piece's distinct turns (orientations(Freedom::one_sided)), the piece itself first.
+    std::vector<Turn> (*turns)(const CellSet& cells);
     /// The piece mirrored left to right, normalized.
-    IndexSet (*mirrored)(const IndexSet& cells);
+    CellSet (*mirrored)(const CellSet& cells);
     /// Adds copies of the piece of these cells to the puzzle under that name.
-    void (*add_to)(Puzzle& puzzle, const IndexSet& cells, unsigned copies, const std::string& name);
+    void (*add_to)(Puzzle& puzzle, const CellSet& cells, unsigned copies, const std::string& name);
     /// The board of the cells that a board file (path, named in errors) draws. Throws UsageError
     /// for a board beyond the command's limits, tazu::Error for cells that make no board.
-    std::unique_ptr<Board> (*board_of)(const IndexSet& cells, const std::string& path);
+    GridBoard (*board_of)(const CellSet& cells, const std::string& path);
 };
 
 /// Every grid's row, in the order of the enum Grid.
@@ -55,18 +66,18 @@ const std::vector<GridRow>& grid_rows();
 /// The row of grid.
 const GridRow& row_of(Grid grid);
 
-/// A board shape that --board names on one grid: PREFIX:N or PREFIX:WxH, or WxH alone for an
-/// empty prefix.
+/// A board shape that --board names on one grid: PREFIX:N, PREFIX:WxH, or WxH or WxHxD alone
+/// for an empty prefix.
 struct BoardShape {
     Grid grid;
-    /// "parallelogram:", "hexagon:", "triangle:"; "" for a shape named by its dimensions alone.
+    /// "parallelogram:", "hexagon:", "triangle:"; "" for a shape named by its sides alone.
     const char* prefix;
-    /// Whether the shape takes two numbers, WxH; else one, N.
-    bool dimensions;
-    /// How many cells the shape has, computed without making it (the second number is 1 for N).
-    std::uint64_t (*cell_count)(std::uint64_t first, std::uint64_t second);
+    /// How many numbers the shape takes, separated by 'x': 1 (N), 2 (WxH) or 3 (WxHxD).
+    unsigned numbers;
+    /// How many cells the shape has, computed without making it (numbers not taken are 1).
+    std::uint64_t (*cell_count)(std::uint64_t first, std::uint64_t second, std::uint64_t third);
     /// The board. Throws tazu::Error.
-    std::unique_ptr<Board> (*make)(unsigned first, unsigned second);
+    GridBoard (*make)(unsigned first, unsigned second, unsigned third);
 };
 
 /// Every board shape, by grid in the order of the enum Grid. A name that several grids' shapes

@@ -170,22 +170,26 @@ std::string at_line(const std::string& path, std::size_t line)
     return path + ", line " + std::to_string(line);
 }
 
-// A drawing read from a file line by line. Each line is checked as it comes, its characters and
-// the number of cells so far, so that a fault is told at its line; the cells are placed on the
-// grid once the drawing is complete, since on the hexagon grid the first cell fixes the columns
-// of every line.
+// A drawing read from a file line by line. Each line is checked as it comes, its characters (on
+// the cube grid, a layer marker's too) and the number of cells so far, so that a fault is told at
+// its line; the cells are placed on the grid once the drawing is complete, since on the hexagon
+// grid the first cell fixes the columns of every line.
 class Drawing {
 public:
-    explicit Drawing(const std::string& path)
+    Drawing(const std::string& path, Grid grid)
         : m_path(path)
+        , m_grid(grid)
     {
     }
 
-    /// Adds line `number` of the file as the drawing's next row.
+    /// Adds line `number` of the file as the drawing's next row, or on the cube grid the marker
+    /// that ends a layer.
     void add_line(std::string_view line, std::size_t number)
     {
         try {
-            m_cell_count += cells_from_text(line).size();
+            m_cell_count += describe(m_grid).dimensions == 3
+                ? cell_set_from_text(line, m_grid).size()
+                : cells_from_text(line).size();
         } catch (const DrawingError& error) {
             throw UsageError(at_line(m_path, number) + ", column " + std::to_string(error.column())
                 + ": " + error.fault());
@@ -201,11 +205,11 @@ public:
     std::size_t rows() const { return m_line_numbers.size(); }
     std::size_t cell_count() const { return m_cell_count; }
 
-    /// The cells drawn, placed as grid places them.
-    IndexSet cells(Grid grid) const
+    /// The cells drawn, placed as the grid places them.
+    CellSet cells() const
     {
         try {
-            return cells_from_text(m_text, grid);
+            return cell_set_from_text(m_text, m_grid);
         } catch (const DrawingError& error) {
             throw UsageError(at_line(m_path, m_line_numbers.at(std::size_t(error.line() - 1)))
                 + ", column " + std::to_string(error.column()) + ": " + error.fault());
@@ -221,6 +225,7 @@ public:
 
 private:
     std::string m_path;
+    Grid m_grid;
     std::string m_text; ///< the rows so far, each ended by '\n'
     std::vector<std::size_t> m_line_numbers; ///< each row's line in the file
     std::size_t m_cell_count = 0;
@@ -244,7 +249,7 @@ std::vector<NamedShape> pieces_from_text(
     bool in_piece = false;
     std::string name;
     std::size_t first_line = 0;
-    Drawing drawing(path);
+    Drawing drawing(path, grid);
     const auto finish_piece = [&] {
         if (!in_piece)
             return;
@@ -257,7 +262,7 @@ std::vector<NamedShape> pieces_from_text(
             name = std::to_string(pieces.size() + 1);
         if (drawing.cell_count() == 0)
             throw UsageError(at_line(path, first_line) + ": piece '" + name + "' has no cells");
-        const IndexSet cells = drawing.cells(grid);
+        const CellSet cells = drawing.cells();
         try {
             pieces.push_back({ name, row_of(grid).piece(cells), 1 });
         } catch (const Error& error) {
@@ -309,8 +314,8 @@ std::vector<NamedShape> pieces_from_text(
 
 namespace {
 
-// The grid and size of a set of every free piece of N cells, "polyominoes:N" and the like; none
-// for another set.
+// The grid and size of a set of every piece of N cells under the grid's default freedom,
+// "polyominoes:N" and the like; none for another set.
 std::optional<std::pair<Grid, unsigned>> every_piece_set(const std::string& set)
 {
     for (const GridRow& row : grid_rows()) {
@@ -318,8 +323,10 @@ std::optional<std::pair<Grid, unsigned>> every_piece_set(const std::string& set)
         if (!starts_with(set, prefix))
             continue;
         return std::pair<Grid, unsigned>(row.grid,
-            unsigned(whole_number(set.substr(prefix.size()), 1, row.largest_size(Freedom::free),
-                "'" + set + "'", "the size of free " + to_string(row.grid) + "-grid pieces")));
+            unsigned(whole_number(set.substr(prefix.size()), 1,
+                row.largest_size(row.default_freedom), "'" + set + "'",
+                "the size of " + to_string(row.default_freedom) + " " + to_string(row.grid)
+                    + "-grid pieces")));
     }
     return std::nullopt;
 }
@@ -363,6 +370,8 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
 {
     return row_of(grid).largest_size(freedom);
 }
+
+Freedom default_freedom(Grid grid) { return row_of(grid).default_freedom; }
 
 std::string checked_text(std::istream& bytes, const std::string& path)
 {
@@ -464,7 +473,7 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
             throw UsageError("'@' needs a file name after it");
         shapes = read_pieces_file(set.substr(1), grid);
     } else if (const auto every = every_piece_set(set)) {
-        shapes = every_piece(every->first, every->second, Freedom::free);
+        shapes = every_piece(every->first, every->second, default_freedom(every->first));
     } else {
         const std::size_t colon = set.find(':');
         const std::string set_name = set.substr(0, colon);
@@ -528,7 +537,7 @@ std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
     const std::string text = std::to_string(size);
     whole_number(text, 1, largest_piece_size(grid, freedom), "SIZE " + text,
         "the size of " + to_string(freedom) + " " + to_string(grid) + "-grid pieces");
-    const std::vector<IndexSet> shapes = row_of(grid).generated(size, freedom);
+    const std::vector<CellSet> shapes = row_of(grid).generated(size, freedom);
     const std::vector<NamedShape> named = catalogue_pieces_of_size(grid, size);
     std::vector<NamedShape> pieces;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -540,20 +549,25 @@ std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
 
 namespace {
 
-// A --board argument read: the shapes it may name, one per grid, and its numbers (the second 1
-// for a shape of one number).
+// A --board argument read: the shapes it may name, one per grid, and its numbers (1 for those
+// its shape does not take).
 struct BoardName {
     std::vector<const BoardShape*> shapes;
     unsigned first = 0;
     unsigned second = 1;
+    unsigned third = 1;
 };
+
+// How a shape of each count of numbers is written, and an example.
+const char* const number_forms[] = { "N", "WxH", "WxHxD" };
+const char* const number_examples[] = { "3", "6x10", "3x3x3" };
 
 BoardName read_board_name(const std::string& name)
 {
     // The shapes as the message of a mistake lists them: each name once.
     std::vector<std::string> forms;
     for (const BoardShape& shape : board_shapes()) {
-        const std::string form = std::string(shape.prefix) + (shape.dimensions ? "WxH" : "N");
+        const std::string form = std::string(shape.prefix) + number_forms[shape.numbers - 1];
         if (std::find(forms.begin(), forms.end(), form) == forms.end())
             forms.push_back(form);
     }
@@ -561,7 +575,8 @@ BoardName read_board_name(const std::string& name)
     for (const std::string& form : forms)
         known += (known.empty() ? "known: " : ", ") + form;
 
-    // A prefix names its shapes; a name without one and without ':' names the shapes of WxH.
+    // A prefix names its shapes; a name without one and without ':' names the shape of as many
+    // numbers as it has (WxH or WxHxD), WxH when it has another count.
     BoardName board;
     std::size_t prefix_size = 0;
     for (const BoardShape& shape : board_shapes()) {
@@ -574,24 +589,31 @@ BoardName read_board_name(const std::string& name)
     if (board.shapes.empty()) {
         if (name.find(':') != std::string::npos)
             throw UsageError("board '" + name + "': unknown shape (" + known + ")");
+        const auto numbers = unsigned(1 + std::count(name.begin(), name.end(), 'x'));
         for (const BoardShape& shape : board_shapes())
-            if (std::string(shape.prefix).empty())
+            if (std::string(shape.prefix).empty() && shape.numbers == numbers)
                 board.shapes.push_back(&shape);
+        if (board.shapes.empty())
+            board.shapes.push_back(&*std::find_if(board_shapes().begin(), board_shapes().end(),
+                [](const BoardShape& shape) { return std::string(shape.prefix).empty(); }));
     }
 
-    const std::string numbers = name.substr(prefix_size);
     const auto number_or_fail = [&](const std::string& text) {
         return unsigned(whole_number(text, 1, max_number, "board '" + name + "'", "a side"));
     };
-    if (board.shapes.front()->dimensions) {
-        const std::size_t x = numbers.find('x');
+    // Each number but the last ends at an 'x'; the last takes the rest.
+    const unsigned count = board.shapes.front()->numbers;
+    unsigned* const sides[] = { &board.first, &board.second, &board.third };
+    std::string rest = name.substr(prefix_size);
+    for (unsigned i = 0; i + 1 < count; ++i) {
+        const std::size_t x = rest.find('x');
         if (x == std::string::npos)
-            throw UsageError("board '" + name + "': expected WxH, e.g. 6x10 (" + known + ")");
-        board.first = number_or_fail(numbers.substr(0, x));
-        board.second = number_or_fail(numbers.substr(x + 1));
-    } else {
-        board.first = number_or_fail(numbers);
+            throw UsageError("board '" + name + "': expected " + number_forms[count - 1] + ", e.g. "
+                + number_examples[count - 1] + " (" + known + ")");
+        *sides[i] = number_or_fail(rest.substr(0, x));
+        rest.erase(0, x + 1);
     }
+    *sides[count - 1] = number_or_fail(rest);
     return board;
 }
 
@@ -605,7 +627,7 @@ std::vector<Grid> grids_of_board(const std::string& name)
     return grids;
 }
 
-std::unique_ptr<Board> named_board(const std::string& name, Grid grid)
+GridBoard named_board(const std::string& name, Grid grid)
 {
     const BoardName board = read_board_name(name);
     const auto shape = std::find_if(board.shapes.begin(), board.shapes.end(),
@@ -613,25 +635,25 @@ std::unique_ptr<Board> named_board(const std::string& name, Grid grid)
     if (shape == board.shapes.end())
         throw UsageError("board '" + name + "' is no shape of the " + to_string(grid) + " grid");
     // Larger boards take too long to set up to be what anyone meant.
-    const std::uint64_t cells = (*shape)->cell_count(board.first, board.second);
+    const std::uint64_t cells = (*shape)->cell_count(board.first, board.second, board.third);
     if (cells > max_board_cells)
         throw UsageError("board '" + name + "' has " + std::to_string(cells)
             + " cells; the command takes at most " + std::to_string(max_board_cells));
     try {
-        return (*shape)->make(board.first, board.second);
+        return (*shape)->make(board.first, board.second, board.third);
     } catch (const Error& error) {
         throw UsageError("board '" + name + "': " + error.problem());
     }
 }
 
-std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid)
+GridBoard board_from_file(const std::string& path, Grid grid)
 {
     return board_from_text(read_text_file(path), grid, path);
 }
 
-std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path)
+GridBoard board_from_text(const std::string& text, Grid grid, const std::string& path)
 {
-    Drawing drawing(path);
+    Drawing drawing(path, grid);
     for_each_line(text, [&](std::size_t number, std::string_view line) {
         if (is_comment(line))
             return;
@@ -642,7 +664,7 @@ std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const
     });
     if (drawing.cell_count() == 0)
         throw UsageError(path + ": the board has no cells ('#', a letter or a digit)");
-    return row_of(grid).board_of(drawing.cells(grid), path);
+    return row_of(grid).board_of(drawing.cells(), path);
 }
 
 std::optional<std::string> pieces_file_of(const std::string& set)

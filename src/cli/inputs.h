@@ -2,14 +2,14 @@
 
 // What the command reads: piece sets, boards and the grid they lie on.
 
-#include "board.h"
+#include "gridboard.h"
+
 #include "grid.h"
 #include "index.h"
 #include "piece.h"
 
 #include <cstdint>
 #include <istream>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,11 +45,14 @@ std::uint64_t whole_number(const std::string& text, std::uint64_t minimum, std::
 
 /// The largest SIZE that every_piece() takes on grid under freedom.
 unsigned largest_piece_size(Grid grid, Freedom freedom);
+/// How pieces lie on grid unless --kind says otherwise: free on the plane grids, one-sided on
+/// the cube grid.
+Freedom default_freedom(Grid grid);
 
 /// A piece with its name and number of copies; cells normalized as the grid's piece keeps them.
 struct NamedShape {
     std::string name;
-    IndexSet cells;
+    CellSet cells;
     unsigned copies = 1;
     std::string alias = {}; ///< another name, e.g. a hexiamond's letter; text drawings prefer it
 
@@ -61,8 +64,8 @@ struct NamedShape {
 std::string alternatives(const std::vector<std::string>& names);
 
 /// The grid a SET argument fixes by its syntax alone (a named set, SET:NAME, polyominoes:N,
-/// polyiamonds:N, polyhexes:N), without reading files; none for @FILE. Throws UsageError for an
-/// unknown set.
+/// polyiamonds:N, polyhexes:N, polycubes:N), without reading files; none for @FILE. Throws
+/// UsageError for an unknown set.
 std::optional<Grid> grid_of_set(const std::string& argument);
 
 /// What an argument says of the grid: the grids it may lie on, in the order of the enum Grid;
@@ -90,30 +93,32 @@ std::optional<std::string> pieces_file_of(const std::string& set);
 /// O(n log n)). Throws UsageError when a piece would have more than max_copies copies.
 void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shapes);
 
-/// Every piece of `size` cells on grid under freedom, named after the catalogue where the
-/// catalogue has a set of that size, else numbered from 1. Throws UsageError for a size above
-/// largest_piece_size(grid, freedom).
+/// Every piece of `size` cells on grid under freedom (NAME:N takes the grid's default_freedom),
+/// named after the catalogue where the catalogue has a set of that size, else numbered from 1.
+/// Throws UsageError for a size above largest_piece_size(grid, freedom).
 std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom);
 
 /// The grids on which a --board argument names a shape, in the order of the enum Grid: WxH on
 /// the square grid; parallelogram:WxH, hexagon:N and triangle:N on the triangle and hexagon
-/// grids. Throws UsageError for a name it cannot read.
+/// grids; WxHxD on the cube grid. Throws UsageError for a name it cannot read.
 std::vector<Grid> grids_of_board(const std::string& name);
 /// The board of a --board argument on grid. Throws UsageError for a name it cannot read, a shape
 /// that grid lacks or a board of more than a million cells.
-std::unique_ptr<Board> named_board(const std::string& name, Grid grid);
-/// The board drawn in a file, on grid: a drawing (drawing.h) whose lines starting with ';' are
-/// comments, not rows. Throws UsageError naming the file, line and column.
-std::unique_ptr<Board> board_from_file(const std::string& path, Grid grid);
+GridBoard named_board(const std::string& name, Grid grid);
+/// The board drawn in a file, on grid: a drawing (drawing.h; on the cube grid its layers) whose
+/// lines starting with ';' are comments, not rows. Throws UsageError naming the file, line and
+/// column.
+GridBoard board_from_file(const std::string& path, Grid grid);
 
 /// The pieces of a pieces file's text, read from path (which names it in errors): drawings
 /// separated by blank lines, each optionally after a line "name NAME"; lines starting with ';'
-/// are comments. Throws UsageError naming the path, line and column.
+/// are comments; on the cube grid a line of '-' alone ends a piece's layer. Throws UsageError
+/// naming the path, line and column.
 std::vector<NamedShape> pieces_from_text(
     const std::string& text, Grid grid, const std::string& path);
 /// The board of a board file's text, read from path (which names it in errors); see
 /// board_from_file.
-std::unique_ptr<Board> board_from_text(const std::string& text, Grid grid, const std::string& path);
+GridBoard board_from_text(const std::string& text, Grid grid, const std::string& path);
 
 /// The text of the bytes read from a file at path (named in errors), checked as they arrive and
 /// read only as far as a fault, as read_text_file reads a file: the byte-order mark dropped;

@@ -21,11 +21,14 @@ std::string json_text(const nlohmann::ordered_json& value)
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-nlohmann::ordered_json cells_json(const CellSet& cells)
+// [x, y] on a plane grid, [x, y, z] on a solid one.
+nlohmann::ordered_json cells_json(const CellSet& cells, Grid grid)
 {
+    const bool solid = describe(grid).dimensions == 3;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Index& cell : cells)
-        list.push_back({ cell.x, cell.y });
+        list.push_back(solid ? nlohmann::ordered_json { cell.x, cell.y, cell.z }
+                             : nlohmann::ordered_json { cell.x, cell.y });
     return list;
 }
 
@@ -43,12 +46,13 @@ std::string json_document(const Listing& listing)
 
 JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
     : m_out(out)
+    , m_grid(start.grid)
 {
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < start.pieces.size(); ++i) {
         nlohmann::ordered_json piece;
         piece["name"] = start.pieces[i].name;
-        piece["cells"] = cells_json(start.pieces[i].cells);
+        piece["cells"] = cells_json(start.pieces[i].cells, m_grid);
         if (i < start.copies.size())
             piece["copies"] = start.copies[i];
         pieces.push_back(std::move(piece));
@@ -57,7 +61,7 @@ JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
     m_out << "{\"grid\":" << json_text(to_string(start.grid))
           << ",\"pieces\":" << json_text(pieces);
     if (start.board)
-        m_out << ",\"board\":" << json_text(cells_json(*start.board));
+        m_out << ",\"board\":" << json_text(cells_json(*start.board, m_grid));
 }
 
 void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
@@ -72,7 +76,7 @@ void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
         placement["piece"] = placed.piece;
         placement["name"] = m_piece_names[placed.piece];
         placement["copy"] = placed.copy;
-        placement["cells"] = cells_json(placed.cells);
+        placement["cells"] = cells_json(placed.cells, m_grid);
         placements.push_back(std::move(placement));
     }
     // "solutions" appears with the first one, so that a listing without any has none.

@@ -27,11 +27,12 @@ struct Listing {
 };
 
 /// The listing as a JSON object (one line, then '\n'):
-/// {"grid": "square"|"triangle"|"hex",
+/// {"grid": "square"|"triangle"|"hex"|"cube",
 ///  "pieces": [{"name": ..., "cells": [[x, y], ...], "copies": n}], "board": [[x, y], ...],
 ///  "solutions": [[{"piece": i, "name": ..., "copy": c, "cells": [...]}, ...], ...], "count": n,
 ///  "up_to_symmetry": b, "end": ..., "impossibility": ...}.
-/// Throws std::out_of_range for a placement whose piece is not in pieces.
+/// On the cube grid a cell is [x, y, z]. Throws std::out_of_range for a placement whose piece is
+/// not in pieces.
 std::string json_document(const Listing& listing);
 
 /// Writes json_document's text as a search goes, so that its solutions need not be kept: the
@@ -50,6 +51,7 @@ public:
 
 private:
     std::ostream& m_out;
+    Grid m_grid;
     std::vector<std::string> m_piece_names;
     bool m_solutions = false; ///< whether a solution has been written
 };

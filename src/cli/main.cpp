@@ -86,9 +86,37 @@ std::string sets_help()
 
 const char* const board_help
     = "WxH (square grid: W columns, H rows), parallelogram:WxH, hexagon:N or triangle:N "
-      "(triangle grid; hex grid where the pieces or --grid say hex)";
+      "(triangle grid; hex grid where the pieces or --grid say hex), WxHxD (cube grid: D layers "
+      "of W x H cubes)";
 const char* const board_file_help
-    = "a board drawn in a text file: '#', a letter or a digit is a cell, '.' or space none";
+    = "a board drawn in a text file: '#', a letter or a digit is a cell, '.' or space none; on "
+      "the cube grid, layers with a line of '-' between two";
+
+// The names as a sentence lists them all: "a", "a and b", "a, b and c".
+std::string all_of(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// Which freedom each grid takes when --kind is not given: "free on the square, triangle and hex
+// grids; one-sided on the cube grid".
+std::string default_kinds()
+{
+    std::string text;
+    for (const tazu::Freedom freedom : { tazu::Freedom::free, tazu::Freedom::one_sided }) {
+        std::vector<std::string> grids;
+        for (const tazu::cli::GridRow& row : tazu::cli::grid_rows())
+            if (row.default_freedom == freedom)
+                grids.push_back(to_string(row.grid));
+        if (!grids.empty())
+            text += (text.empty() ? "" : "; ") + to_string(freedom) + " on the " + all_of(grids)
+                + " grid" + (grids.size() == 1 ? "" : "s");
+    }
+    return text;
+}
 
 std::string with_commas(std::uint64_t number)
 {
@@ -103,7 +131,9 @@ std::string files_help()
     return "Files: a board file is a drawing, line y character x is cell (x, y) (on the triangle "
            "grid it points up when x + y is even; on the hex grid character 2x + y is hexagon "
            "(x, y), x counted from the leftmost hexagon, so a line's hexagons stand two "
-           "characters apart): '#', a letter or a digit is a cell, '.' or space none. A pieces "
+           "characters apart; on the cube grid the drawing holds layers z = 0 (the top), 1, ... "
+           "one after another, each as the square grid draws one, with a line of '-' alone "
+           "between two): '#', a letter or a digit is a cell, '.' or space none. A pieces "
            "file holds drawings separated by blank lines, each optionally "
            "after a line 'name NAME' (at the start of the line; one per piece). In both, a line "
            "starting with ';' is a comment, not a row. Files are UTF-8 (a byte-order mark is "
@@ -152,15 +182,8 @@ std::string limits_help()
 
 int run(int argc, char** argv)
 {
-    const std::vector<tazu::cli::GridRow>& rows = tazu::cli::grid_rows();
-    std::string grid_list;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        grid_list += (i == 0                        ? ""
-                             : i + 1 == rows.size() ? " and "
-                                                    : ", ")
-            + to_string(rows[i].grid);
-    CLI::App app(
-        "tazu: see piece sets, solve puzzles on " + grid_list + " grids, draw the answers.",
+    CLI::App app("tazu: see piece sets, solve puzzles on " + all_of(tazu::grid_names())
+            + " grids, draw the answers.",
         "tazu");
     app.set_version_flag("--version", std::string("tazu ") + TAZU_VERSION);
     app.require_subcommand(1);
@@ -173,9 +196,9 @@ int run(int argc, char** argv)
         largest_size = std::max(largest_size, row.largest_size(tazu::Freedom::free));
     add_number(*pieces_command, "SIZE", pieces.size, 1, largest_size, "cells per piece")
         ->required();
-    std::vector<std::string> kinds = tazu::freedom_names();
-    kinds.front() += " (default)";
-    pieces_command->add_option("--kind", pieces.kind, tazu::cli::alternatives(kinds))
+    pieces_command
+        ->add_option("--kind", pieces.kind,
+            tazu::cli::alternatives(tazu::freedom_names()) + " (default: " + default_kinds() + ")")
         ->type_name("KIND");
     pieces_command->add_flag("--count", pieces.count, "print only how many pieces there are");
     add_common(*pieces_command, pieces.common);
@@ -195,9 +218,9 @@ int run(int argc, char** argv)
     board->excludes(board_file);
     solve_command
         ->add_option("--kind", solve.kind,
-            "how pieces may lie: " + to_string(tazu::Freedom::free)
-                + " (turned and mirrored, default), " + to_string(tazu::Freedom::one_sided)
-                + " (turned) or " + to_string(tazu::Freedom::fixed))
+            "how pieces may lie: " + to_string(tazu::Freedom::free) + " (turned and mirrored), "
+                + to_string(tazu::Freedom::one_sided) + " (turned) or "
+                + to_string(tazu::Freedom::fixed) + " (default: " + default_kinds() + ")")
         ->type_name("KIND");
     solve_command->add_flag(
         "--leftover", solve.leftover, "pieces may be left over (the board is still covered)");

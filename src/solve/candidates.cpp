@@ -87,7 +87,7 @@ void add_candidates(const PuzzleInput& input, const CellNumbers& numbers,
     std::vector<std::vector<std::uint32_t>> neighbors(n);
     for (std::uint32_t cell = 0; cell < n; ++cell)
         for_each_edge_neighbor(input.grid, model.cells[cell], [&](const Index& next) {
-            const std::uint32_t number = numbers.find(std::int64_t(next.x), std::int64_t(next.y));
+            const std::uint32_t number = numbers.find(next);
             if (number != CellNumbers::none)
                 neighbors[cell].push_back(number);
         });

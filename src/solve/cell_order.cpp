@@ -14,18 +14,19 @@
 // boards too large for that keep the model's order.
 //
 // The first order, which the estimate starts from, needs no search: along the board's short
-// side (search_order), column by column on a wide board. Cells are looked up by position while
-// the model is built (CellNumbers), in a table over the bounding box, or in a map where that box
-// is mostly empty (a long thin diagonal board).
+// side (search_order), column by column on a wide board; in space along the shortest axis,
+// layer by layer across the longest, the layers being what a plane board's columns are. Cells are
+// looked up by position while the model is built (CellNumbers), in a table over the bounding box,
+// or in a map where that box is mostly empty (a long thin diagonal board).
 
 #include "cell_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
-#include <tuple>
 
 namespace tazu::detail {
 
@@ -137,14 +138,28 @@ Estimate estimated_nodes(
 
 } // namespace
 
-// The board's extent on the page: the box around its cells' corners (see GridDescription).
+// The cell's coordinates along the axes, in the order given: the first the most significant.
+using Axes = std::array<std::size_t, 3>;
+
+std::array<std::int32_t, 3> key(const Index& cell, const Axes& axes)
+{
+    const std::array<std::int32_t, 3> at { cell.x, cell.y, cell.z };
+    return { at[axes[0]], at[axes[1]], at[axes[2]] };
+}
+
+// The board's extent on the page: the box around its cells' corners (see GridDescription); on a
+// solid grid its depth too, in cubes of side 1 as the page draws them. The cells are sorted by
+// their coordinates along the axes from the longest extent to the shortest, so that the first
+// empty cell runs along the shortest axis (a plane grid's short side) and fills the board layer
+// by layer across the longest; a tie keeps x before y before z.
 std::vector<Index> search_order(Grid grid, const CellSet& board)
 {
-    std::vector<Index> cells(board.begin(), board.end()); // by x, then y
+    std::vector<Index> cells(board.begin(), board.end()); // by x, then y, then z
     if (cells.empty())
         return cells;
     const GridDescription& d = describe(grid);
     std::int64_t min_u = INT64_MAX, max_u = INT64_MIN, min_v = INT64_MAX, max_v = INT64_MIN;
+    std::int64_t min_z = INT64_MAX, max_z = INT64_MIN;
     for (const Index& cell : cells) {
         const CellCorners& corners = d.corners[std::size_t(d.kind(cell))];
         for (int i = 0; i < corners.count; ++i) {
@@ -157,35 +172,43 @@ std::vector<Index> search_order(Grid grid, const CellSet& board)
             min_v = std::min(min_v, v);
             max_v = std::max(max_v, v);
         }
+        min_z = std::min<std::int64_t>(min_z, cell.z);
+        max_z = std::max<std::int64_t>(max_z, cell.z);
     }
-    const double width = double(max_u - min_u) * d.corner_width;
-    const double height = double(max_v - min_v) * d.row_height / d.corner_row_step;
-    if (height > width) // fill row by row
-        std::stable_sort(cells.begin(), cells.end(),
-            [](const Index& a, const Index& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    const std::array<double, 3> extent { double(max_u - min_u) * d.corner_width,
+        double(max_v - min_v) * d.row_height / d.corner_row_step,
+        d.dimensions == 3 ? double(max_z - min_z + 1) : 0.0 };
+    Axes axes { 0, 1, 2 };
+    std::stable_sort(axes.begin(), axes.end(),
+        [&](std::size_t a, std::size_t b) { return extent[a] > extent[b]; });
+    if (axes != Axes { 0, 1, 2 })
+        std::sort(cells.begin(), cells.end(),
+            [&](const Index& a, const Index& b) { return key(a, axes) < key(b, axes); });
     return cells;
 }
 
-std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count)
+std::vector<Index> least_estimated_order(
+    const SearchModel& model, Grid grid, std::size_t symmetry_count)
 {
     if (model.cell_count == 0 || model.cell_count > max_estimated_cells
         || model.placement_cells.size() > max_estimated_placement_cells)
         return model.cells;
     std::vector<std::uint32_t> model_order(model.cell_count);
     std::iota(model_order.begin(), model_order.end(), 0u);
-    const auto sorted = [&](auto less) {
+    // The model's order, then the cells sorted along each order of the grid's axes (x and y on a
+    // plane grid, the 6 orders of x, y and z on a solid one), then each of those reversed.
+    std::vector<std::vector<std::uint32_t>> orders { model_order };
+    const auto dimensions = std::size_t(describe(grid).dimensions);
+    Axes axes { 0, 1, 2 };
+    do {
         std::vector<std::uint32_t> order = model_order;
-        std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return less(model.cells[a], model.cells[b]); });
-        return order;
-    };
-    std::vector<std::vector<std::uint32_t>> orders { model_order,
-        sorted(
-            [](const Index& a, const Index& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }),
-        sorted([](const Index& a, const Index& b) {
-            return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-        }) };
-    for (std::size_t i = 1; i < 3; ++i)
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return key(model.cells[a], axes) < key(model.cells[b], axes);
+        });
+        orders.push_back(std::move(order));
+    } while (std::next_permutation(axes.begin(), axes.begin() + std::ptrdiff_t(dimensions)));
+    const std::size_t sorted_orders = orders.size();
+    for (std::size_t i = 1; i < sorted_orders; ++i)
         orders.emplace_back(orders[i].rbegin(), orders[i].rend());
 
     // Up to symmetry, the search visits about one image of each subtree.

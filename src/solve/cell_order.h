@@ -7,23 +7,26 @@
 #include "search_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace tazu::detail {
 
-/// The order in which the search fills the board: along its short side, so that the first empty
-/// cell has few cells around it that are still open.
+/// The order in which the search fills the board: along its short side (in space, its shortest
+/// axis, layer by layer across the longest), so that the first empty cell has few cells around
+/// it that are still open.
 std::vector<Index> search_order(Grid grid, const CellSet& board);
 
 /// The cells of the board in the order the search is to fill them: the model's own order unless
-/// another simple order (by rows or by columns, either way round) promises a much smaller
-/// search tree. The model needs only its cells and placements; the count is taken up to
-/// `symmetry_count` symmetries of the puzzle (1: raw).
-std::vector<Index> least_estimated_order(const SearchModel& model, std::size_t symmetry_count);
+/// another simple order (by rows or by columns, either way round; in space, sorted along any
+/// order of the three axes, either way round) promises a much smaller search tree. The model
+/// needs only its cells and placements; the count is taken up to `symmetry_count` symmetries
+/// of the puzzle (1: raw).
+std::vector<Index> least_estimated_order(
+    const SearchModel& model, Grid grid, std::size_t symmetry_count);
 
 /// Cell numbers by position: a table over the bounding box when it is not much larger than the
 /// board, else a sorted map.
@@ -35,46 +38,62 @@ public:
     {
         if (cells.empty())
             return;
-        m_min_x = m_max_x = cells.front().x;
-        m_min_y = m_max_y = cells.front().y;
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            m_min[axis] = m_max[axis] = coordinates(cells.front())[axis];
         for (const Index& cell : cells) {
-            m_min_x = std::min<std::int64_t>(m_min_x, cell.x);
-            m_max_x = std::max<std::int64_t>(m_max_x, cell.x);
-            m_min_y = std::min<std::int64_t>(m_min_y, cell.y);
-            m_max_y = std::max<std::int64_t>(m_max_y, cell.y);
+            const Coordinates at = coordinates(cell);
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                m_min[axis] = std::min(m_min[axis], at[axis]);
+                m_max[axis] = std::max(m_max[axis], at[axis]);
+            }
         }
-        const std::int64_t area = (m_max_x - m_min_x + 1) * (m_max_y - m_min_y + 1);
-        m_dense = area <= std::int64_t(16 * cells.size() + 4096);
+        // The volume, counted up to just past the largest table (no product overflows).
+        const std::int64_t most = std::int64_t(16 * cells.size() + 4096);
+        std::int64_t volume = 1;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            m_extent[axis] = m_max[axis] - m_min[axis] + 1;
+            volume = std::min(volume * m_extent[axis], most + 1);
+        }
+        m_dense = volume <= most;
         if (m_dense)
-            m_table.assign(std::size_t(area), none);
+            m_table.assign(std::size_t(volume), none);
         for (std::uint32_t number = 0; number < cells.size(); ++number) {
+            const Coordinates at = coordinates(cells[number]);
             if (m_dense)
-                m_table[slot(cells[number].x, cells[number].y)] = number;
+                m_table[slot(at)] = number;
             else
-                m_map.emplace(std::make_pair(cells[number].x, cells[number].y), number);
+                m_map.emplace(at, number);
         }
     }
 
-    std::uint32_t find(std::int64_t x, std::int64_t y) const
+    std::uint32_t find(std::int64_t x, std::int64_t y, std::int64_t z) const
     {
-        if (x < m_min_x || x > m_max_x || y < m_min_y || y > m_max_y)
-            return none;
+        const Coordinates at { x, y, z };
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            if (at[axis] < m_min[axis] || at[axis] > m_max[axis])
+                return none;
         if (m_dense)
-            return m_table[slot(x, y)];
-        const auto found = m_map.find(std::make_pair(x, y));
+            return m_table[slot(at)];
+        const auto found = m_map.find(at);
         return found == m_map.end() ? none : found->second;
     }
+    std::uint32_t find(const Index& cell) const { return find(cell.x, cell.y, cell.z); }
 
 private:
-    std::size_t slot(std::int64_t x, std::int64_t y) const
+    using Coordinates = std::array<std::int64_t, 3>;
+
+    static Coordinates coordinates(const Index& cell) { return { cell.x, cell.y, cell.z }; }
+
+    std::size_t slot(const Coordinates& at) const
     {
-        return std::size_t((y - m_min_y) * (m_max_x - m_min_x + 1) + (x - m_min_x));
+        return std::size_t(((at[2] - m_min[2]) * m_extent[1] + (at[1] - m_min[1])) * m_extent[0]
+            + (at[0] - m_min[0]));
     }
 
-    std::int64_t m_min_x = 0, m_max_x = -1, m_min_y = 0, m_max_y = -1;
+    Coordinates m_min { 0, 0, 0 }, m_max { -1, -1, -1 }, m_extent { 0, 0, 0 };
     bool m_dense = true;
     std::vector<std::uint32_t> m_table;
-    std::map<std::pair<std::int64_t, std::int64_t>, std::uint32_t> m_map;
+    std::map<Coordinates, std::uint32_t> m_map;
 };
 
 } // namespace tazu::detail

@@ -4,15 +4,16 @@
 //      over, and then some choice of them covers it exactly: a bounded subset sum);
 //   2. cells: every piece fits somewhere, unless it may be left over, and every cell is covered
 //      by some placement;
-//   3. colours: colour the cells by (x + y) mod 2 (the checkerboard on the square grid, up and
-//      down triangles on the triangle grid); each placement covers a balance of the two colours,
-//      and some choice of one balance per copy must match the board's (a table of reachable
-//      balances, skipped when it would be too large). Where the grid's description gives a
-//      colouring (x + m y) mod 3 (the hexagon grid's (x - y) mod 3, in which a hexagon's
-//      neighbors differ from it), the counts of its three colours likewise: a translation
-//      shifts the colours cyclically, so each placement covers a cyclic shift of the counts of
-//      its orientation, and some choice of one per copy must add up to the board's counts (a
-//      table of reachable counts, each at most the board's, skipped when too large).
+//   3. colours: colour the cells by (x + y + z) mod 2 (the checkerboard on the square grid and
+//      in space on the cube grid, up and down triangles on the triangle grid); each placement
+//      covers a balance of the two colours, and some choice of one balance per copy must match
+//      the board's (a table of reachable balances, skipped when it would be too large). Where
+//      the grid's description gives a colouring (x + m y) mod 3 (the hexagon grid's (x - y)
+//      mod 3, in which a hexagon's neighbors differ from it), the counts of its three colours
+//      likewise: a translation shifts the colours cyclically, so each placement covers a
+//      cyclic shift of the counts of its orientation, and some choice of one per copy must add
+//      up to the board's counts (a table of reachable counts, each at most the board's, skipped
+//      when too large).
 // The areas need no placements and are checked first. So are the colours, from each
 // orientation's counts, when the placements would exceed the memory budget: an impossible
 // puzzle then gets its reason instead of the budget's error. The checks on the placements
@@ -30,9 +31,10 @@ namespace tazu::detail {
 
 namespace {
 
-// +1 for a cell of one colour, -1 for the other: the checkerboard colouring of the square grid,
-// up and down triangles on the triangle grid.
-int colour(const Index& cell) { return ((cell.x ^ cell.y) & 1) == 0 ? 1 : -1; }
+// +1 for a cell of one colour, -1 for the other, by (x + y + z) mod 2 (z is 0 on a plane grid):
+// the checkerboard colouring of the square grid and of the cube grid in space, up and down
+// triangles on the triangle grid.
+int colour(const Index& cell) { return ((cell.x ^ cell.y ^ cell.z) & 1) == 0 ? 1 : -1; }
 
 // Whether some choice of one option per copy (or of none, for a piece that may be left over)
 // reaches the target. An option is a (cells, colour balance) pair of a piece. The table is
@@ -260,14 +262,15 @@ std::optional<std::string> impossibility_before_placements(
         return why;
     if (!colours)
         return std::nullopt;
-    // The colour of a cell is (x + y) mod 2: on the triangle grid its kind, which a translation
-    // keeps; on the other grids a translation by an odd x + y swaps the colours.
+    // The colour of a cell is (x + y + z) mod 2: on the triangle grid its kind, which a
+    // translation keeps; on the other grids a translation by an odd x + y + z swaps the colours.
     std::vector<std::set<int>> balances(input.pieces.size());
     for (std::size_t group = 0; group < input.pieces.size(); ++group)
         for (const Shape& shape : shapes[group]) {
             int balance = 0;
-            for (const auto& [dx, dy] : shape.offsets)
-                balance += colour(Index(std::int32_t(shape.parity + dx), std::int32_t(dy)));
+            for (const auto& [dx, dy, dz] : shape.offsets)
+                balance += colour(
+                    Index(std::int32_t(shape.parity + dx), std::int32_t(dy), std::int32_t(dz)));
             balances[group].insert(balance);
             if (describe(input.grid).kind_count == 1)
                 balances[group].insert(-balance);
@@ -283,8 +286,8 @@ std::optional<std::string> impossibility_before_placements(
         for (const Shape& shape : shapes[group])
             for (std::int32_t x = 0; x < 3; ++x) {
                 CellSet cells;
-                for (const auto& [dx, dy] : shape.offsets)
-                    cells.insert(Index(std::int32_t(x + dx), std::int32_t(dy)));
+                for (const auto& [dx, dy, dz] : shape.offsets)
+                    cells.insert(Index(std::int32_t(x + dx), std::int32_t(dy), std::int32_t(dz)));
                 counts[group].insert(counts_of(cells, m));
             }
     return three_colour_impossibility(input, counts, usable);

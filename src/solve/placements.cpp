@@ -32,8 +32,8 @@ std::set<Shape> orientations(Grid grid, const CellSet& cells, Freedom freedom)
         const Index& anchor = *image.begin();
         Shape shape { describe(grid).kind(anchor), {} };
         for (const Index& cell : image)
-            shape.offsets.emplace_back(
-                std::int64_t(cell.x) - anchor.x, std::int64_t(cell.y) - anchor.y);
+            shape.offsets.push_back({ std::int64_t(cell.x) - anchor.x,
+                std::int64_t(cell.y) - anchor.y, std::int64_t(cell.z) - anchor.z });
         shapes.insert(std::move(shape));
     }
     return shapes;
@@ -63,8 +63,9 @@ void add_placements(const PuzzleInput& input, const std::vector<std::set<Shape>>
                 if (describe(input.grid).kind(anchor) != shape.parity)
                     continue;
                 std::vector<std::uint32_t> cells;
-                for (const auto& [dx, dy] : shape.offsets) {
-                    const std::uint32_t number = numbers.find(anchor.x + dx, anchor.y + dy);
+                for (const auto& [dx, dy, dz] : shape.offsets) {
+                    const std::uint32_t number
+                        = numbers.find(anchor.x + dx, anchor.y + dy, anchor.z + dz);
                     if (number == CellNumbers::none)
                         break;
                     cells.push_back(number);

@@ -5,19 +5,22 @@
 #include "cell_order.h"
 #include "search_model.h"
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 namespace tazu::detail {
+
+/// A cell relative to another: (dx, dy, dz), dz = 0 on a plane grid.
+using Offset = std::array<std::int64_t, 3>;
 
 /// A piece's shape up to translation: its cells relative to the first one, and on the triangle
 /// grid whether the first one points down (a translation keeps every triangle's direction).
 struct Shape {
     int parity;
-    std::vector<std::pair<std::int64_t, std::int64_t>> offsets;
+    std::vector<Offset> offsets;
     bool operator<(const Shape& other) const
     {
         return std::tie(parity, offsets) < std::tie(other.parity, other.offsets);

@@ -23,6 +23,8 @@
 #include "symmetry.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace tazu::detail {
 
@@ -35,11 +37,25 @@ std::string bytes_text(std::uint64_t bytes)
                             : std::to_string(bytes / mebibyte) + " MiB";
 }
 
+// The smallest and largest x, y and z of the cells; not empty.
+std::pair<Offset, Offset> bounds(const CellSet& cells)
+{
+    Offset low { cells.begin()->x, cells.begin()->y, cells.begin()->z }, high = low;
+    for (const Index& cell : cells) {
+        const Offset at { cell.x, cell.y, cell.z };
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], at[axis]);
+            high[axis] = std::max(high[axis], at[axis]);
+        }
+    }
+    return { low, high };
+}
+
 // Each orientation at each cell, at the bytes a placement takes in the model and while it is
 // built (its cells, its images, the lists it is sorted in), its masks of as many words as its
-// span along the search order takes (its extent times the board's short side), filed under up
-// to 32 patterns while there are at most 2^22 entries; and the tables per cell. Measured: the
-// estimate stays above the peak memory of building.
+// span along the search order takes (its extent times the board's cross-section: its short
+// side, on a plane grid), filed under up to 32 patterns while there are at most 2^22 entries;
+// and the tables per cell. Measured: the estimate stays above the peak memory of building.
 std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::set<Shape>>& shapes)
 {
     constexpr std::uint64_t per_cell = 1024;
@@ -48,13 +64,14 @@ std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::s
     const std::uint64_t n = input.board.size();
     if (n == 0)
         return 0;
-    const std::int64_t min_x = input.board.begin()->x, max_x = input.board.rbegin()->x;
-    std::int64_t min_y = input.board.begin()->y, max_y = min_y;
-    for (const Index& cell : input.board) {
-        min_y = std::min<std::int64_t>(min_y, cell.y);
-        max_y = std::max<std::int64_t>(max_y, cell.y);
-    }
-    const std::uint64_t line = std::uint64_t(std::min(max_x - min_x, max_y - min_y) + 2);
+    // The cross-section: the product of the extents but the longest (z's is 1 on a plane grid).
+    const auto [board_low, board_high] = bounds(input.board);
+    std::array<std::uint64_t, 3> extents {};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        extents[axis] = std::uint64_t(board_high[axis] - board_low[axis]) + 1;
+    std::sort(extents.begin(), extents.end());
+    // Beyond n the span is n whatever the line: no product overflows.
+    const std::uint64_t line = std::min(n, extents[0] * std::min(n, extents[1])) + 1;
     const std::uint64_t symmetries = input.up_to_symmetry ? input.symmetries.size() : 0;
     const std::uint64_t most = ~std::uint64_t(0) / 2;
     std::uint64_t placements = 0, words = 1, bytes = n * per_cell;
@@ -62,19 +79,15 @@ std::uint64_t estimated_bytes(const PuzzleInput& input, const std::vector<std::s
         const CellSet& cells = input.pieces[group].cells;
         if (cells.size() > n)
             continue;
-        std::int64_t low = cells.begin()->y, high = low;
-        for (const Index& cell : cells) {
-            low = std::min<std::int64_t>(low, cell.y);
-            high = std::max<std::int64_t>(high, cell.y);
-        }
-        const std::int64_t extent = std::max<std::int64_t>(
-            std::int64_t(cells.rbegin()->x) - cells.begin()->x, high - low);
+        const auto [low, high] = bounds(cells);
+        const std::int64_t extent
+            = std::max({ high[0] - low[0], high[1] - low[1], high[2] - low[2] });
         // Without a bound on the extent's product: a piece spans at most the board.
         const std::uint64_t span = std::min(n, std::uint64_t(extent + 1) * line);
         words = std::max(words, (span + 63) / 64);
         const std::uint64_t count = shapes[group].size() * n;
         placements += count;
-        // n <= 2^24 (Puzzle's limit) and at most 12 orientations: no product overflows.
+        // n <= 2^24 (Puzzle's limit) and at most 48 orientations: no product overflows.
         bytes += std::min(most, count * (8 * cells.size() + per_placement + 4 * symmetries));
     }
     const std::uint64_t entries = std::min(std::max(placements, filed_entries), 32 * placements);
@@ -122,8 +135,8 @@ SearchModel build_search_model(const PuzzleInput& input, const std::vector<std::
         return model;
     }
     if (choose_order) {
-        std::vector<Index> order
-            = least_estimated_order(model, input.up_to_symmetry ? input.symmetries.size() : 1);
+        std::vector<Index> order = least_estimated_order(
+            model, input.grid, input.up_to_symmetry ? input.symmetries.size() : 1);
         if (order != model.cells)
             return build_search_model(input, shapes, std::move(order), false);
     }

@@ -112,8 +112,8 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
         bool on_board = true, identity = true;
         for (std::uint32_t cell = 0; cell < model.cell_count && on_board; ++cell) {
             const Index to = transformed(input.grid, symmetry, model.cells[cell]);
-            permutation[cell] = numbers.find(to.x, to.y);
-            on_board = permutation[cell] != CellNumbers::none && to.z == 0;
+            permutation[cell] = numbers.find(to);
+            on_board = permutation[cell] != CellNumbers::none;
             identity = identity && permutation[cell] == cell;
         }
         if (!on_board || identity)

@@ -9,7 +9,7 @@ set(max_file_bytes 67108864) # 64 MiB, the most the command reads from a file
 tazu_cli_test(bare ARGS STDOUT "^tazu: [^\n]*\nUsage:.*pieces.*solve.*draw.*Limits: boards of 1,000,000 cells"
     NOT_STDERR ".")
 tazu_cli_test(draw_help ARGS draw --help
-    STDOUT "dominoes, trominoes, tetrominoes, pentominoes, hexominoes, triamonds, tetriamonds, pentiamonds, hexiamonds, heptiamonds, trihexes, tetrahexes, pentahexes.*polyominoes:N, polyiamonds:N or polyhexes:N.*Files: .*on the hex grid character 2x [+] y is hexagon.*a line starting with '.' is a comment.*Limits: .*64 MiB.*12 .fixed 11. on the hex grid"
+    STDOUT "dominoes, trominoes, tetrominoes, pentominoes, hexominoes, triamonds, tetriamonds, pentiamonds, hexiamonds, heptiamonds, trihexes, tetrahexes, pentahexes, tricubes, tetracubes, pentacubes, soma.*polyominoes:N, polyiamonds:N, polyhexes:N or polycubes:N.*Files: .*on the hex grid character 2x [+] y is hexagon.*on the cube grid the drawing holds layers.*a line starting with '.' is a comment.*Limits: .*64 MiB.*12 .fixed 11. on the hex grid"
     NOT_STDERR ".")
 
 # Reading is bounded: an endless or binary input fails at its first byte, a directory says so,

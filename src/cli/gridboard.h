@@ -1,0 +1,39 @@
+#pragma once
+
+// The board of a puzzle on any grid, as the commands keep it.
+
+#include "board.h"
+#include "cubegridboard.h"
+#include "grid.h"
+#include "index.h"
+#include "picture.h"
+#include "puzzle.h"
+
+#include <memory>
+
+namespace tazu::cli {
+
+/// A board of any grid, as the commands use it: its cells, and puzzles and pictures on it. The
+/// library's plane boards and the cube grid's board answer different types (IndexSet, CellSet);
+/// this value holds either and answers in CellSets. Copies share the immutable library board.
+class GridBoard {
+public:
+    explicit GridBoard(std::shared_ptr<const Board> plane);
+    explicit GridBoard(CubeGridBoard solid);
+
+    Grid grid() const noexcept { return m_grid; }
+    const CellSet& cells() const noexcept { return m_solid ? m_solid->cells() : m_plane_cells; }
+
+    /// A puzzle on the board, with the library's defaults for its grid.
+    Puzzle puzzle() const;
+    /// The picture of a solution of a puzzle made by puzzle().
+    Picture solution_picture(const Puzzle& puzzle, const Solution& solution) const;
+
+private:
+    Grid m_grid;
+    CellSet m_plane_cells; ///< a plane board's cells, as a CellSet; empty on the cube grid
+    std::shared_ptr<const Board> m_plane; ///< null on the cube grid
+    std::shared_ptr<const CubeGridBoard> m_solid; ///< null on a plane grid
+};
+
+} // namespace tazu::cli
