@@ -1,4 +1,6 @@
 // Benchmarks of the solver. Run a Release build: build/bench/bench/tazu_bench_solve
+#include "cubegridboard.h"
+#include "cubepiece.h"
 #include "drawing.h"
 #include "hexgridboard.h"
 #include "hexpiece.h"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tazu;
 
@@ -108,6 +111,58 @@ BENCHMARK(BM_Count)
 BENCHMARK(BM_Count)
     ->ArgNames({ "puzzle", "up_to_symmetry", "threads" })
     ->ArgsProduct({ { tetrahexes_twice_14x4 }, { 1 }, { 1, 2 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The cube grid: the Soma cube (Piet Hein's 7 pieces in 3 x 3 x 3: 240 solutions up to
+// symmetry, 11,520 raw) and the 12 flat pentacubes in 3 x 4 x 5 (3,940 up to symmetry).
+enum WhichSolid { soma_cube, flat_pentacubes_3x4x5 };
+
+std::vector<CellSet> solid_pieces(WhichSolid which)
+{
+    const auto drawings = which == soma_cube
+        ? std::vector<const char*> { "##\n#.", "###\n#..", "###\n.#.", "##.\n.##", "##\n#.\n--\n.#",
+              "##\n#.\n--\n..\n#.", "##\n#.\n--\n#." }
+        : std::vector<const char*> { ".##\n##.\n.#.", "#####", "####\n#...", "###.\n..##",
+              "###\n##.", "###\n.#.\n.#.", "#.#\n###", "#..\n#..\n###", "#..\n##.\n.##",
+              ".#.\n###\n.#.", "####\n.#..", "##.\n.#.\n.##" };
+    std::vector<CellSet> pieces;
+    for (const char* drawing : drawings)
+        pieces.push_back(cell_set_from_text(drawing, Grid::cube));
+    return pieces;
+}
+
+// count() on the cube grid, as BM_Count. Arguments: the puzzle, up to symmetry (1) or raw (0),
+// threads.
+void BM_CountSolid(benchmark::State& state)
+{
+    const auto which = WhichSolid(state.range(0));
+    const CubeGridBoard board
+        = which == soma_cube ? CubeGridBoard::box(3, 3, 3) : CubeGridBoard::box(3, 4, 5);
+    const std::vector<CellSet> pieces = solid_pieces(which);
+    std::uint64_t solutions = 0, nodes = 0;
+    for (auto _ : state) {
+        Puzzle puzzle(board);
+        for (const CellSet& cells : pieces)
+            puzzle.add(CubePiece(cells));
+        puzzle.set_up_to_symmetry(state.range(1) != 0).set_threads(unsigned(state.range(2)));
+        solutions = puzzle.count();
+        nodes = puzzle.last_result().nodes;
+    }
+    state.counters["solutions"] = double(solutions);
+    state.counters["nodes"] = double(nodes);
+    state.counters["nodes_per_second"]
+        = benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CountSolid)
+    ->ArgNames({ "puzzle", "up_to_symmetry", "threads" })
+    ->ArgsProduct({ { soma_cube }, { 1, 0 }, { 1, 2 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountSolid)
+    ->ArgNames({ "puzzle", "up_to_symmetry", "threads" })
+    ->ArgsProduct({ { flat_pentacubes_3x4x5 }, { 1 }, { 1, 2 } })
+    ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -136,16 +136,17 @@ Estimate estimated_nodes(
     return { total / probes, std::expm1(total_log / probes) };
 }
 
-} // namespace
-
-// The cell's coordinates along the axes, in the order given: the first the most significant.
+// Axes by number (0: x, 1: y, 2: z), the most significant first.
 using Axes = std::array<std::size_t, 3>;
 
+// The cell's coordinates along the axes, in their order: cells sort by it.
 std::array<std::int32_t, 3> key(const Index& cell, const Axes& axes)
 {
     const std::array<std::int32_t, 3> at { cell.x, cell.y, cell.z };
     return { at[axes[0]], at[axes[1]], at[axes[2]] };
 }
+
+} // namespace
 
 // The board's extent on the page: the box around its cells' corners (see GridDescription); on a
 // solid grid its depth too, in cubes of side 1 as the page draws them. The cells are sorted by

@@ -1,5 +1,7 @@
 // The solver: published counts, an independent brute force on small puzzles, the checks before
-// the search, splitting, threads, limits, cancellation and errors.
+// the search, splitting, threads, limits, cancellation and errors; on the cube grid too.
+#include "cubegridboard.h"
+#include "cubepiece.h"
 #include "drawing.h"
 #include "hexgridboard.h"
 #include "hexpiece.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -530,6 +533,340 @@ bool slow_brute_force(const QString& name)
 // The CTest test test_solver_slow (label slow) sets TAZU_SLOW_TESTS.
 bool slow_tests_enabled() { return qEnvironmentVariableIsSet("TAZU_SLOW_TESTS"); }
 
+// The cube grid, checked against a brute force of its own: the grid's 48 symmetries made from
+// scratch as the 3 x 3 matrices with one entry +1 or -1 in each row and column (determinant +1
+// for the 24 rotations), placements as the images of each piece moved onto the board, and a
+// plain exact cover by the first uncovered cube. Nothing here comes from the library but its
+// Index and CellSet types.
+struct Matrix3 {
+    std::array<std::array<int, 3>, 3> entries {};
+
+    int determinant() const
+    {
+        const auto& a = entries;
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
+            - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+            + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    }
+
+    Index operator*(const Index& cell) const
+    {
+        const std::array<int, 3> v { cell.x, cell.y, cell.z };
+        std::array<int, 3> result {};
+        for (std::size_t row = 0; row < 3; ++row)
+            for (std::size_t column = 0; column < 3; ++column)
+                result[row] += entries[row][column] * v[column];
+        return Index(result[0], result[1], result[2]);
+    }
+};
+
+std::vector<Matrix3> signed_permutation_matrices()
+{
+    std::vector<Matrix3> matrices;
+    std::array<std::size_t, 3> columns { 0, 1, 2 };
+    do {
+        for (int signs = 0; signs < 8; ++signs) {
+            Matrix3 m;
+            for (std::size_t row = 0; row < 3; ++row)
+                m.entries[row][columns[row]] = (signs >> row & 1) != 0 ? -1 : 1;
+            matrices.push_back(m);
+        }
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return matrices;
+}
+
+Index least_corner_of(const CellSet& cells)
+{
+    Index least = *cells.begin();
+    for (const Index& cell : cells)
+        least = Index(
+            std::min(least.x, cell.x), std::min(least.y, cell.y), std::min(least.z, cell.z));
+    return least;
+}
+
+CellSet moved(const CellSet& cells, const Index& offset)
+{
+    CellSet result;
+    for (const Index& cell : cells)
+        result.insert(Index(cell.x + offset.x, cell.y + offset.y, cell.z + offset.z));
+    return result;
+}
+
+Index difference(const Index& a, const Index& b) { return Index(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+CellSet image_of(const Matrix3& m, const CellSet& cells)
+{
+    CellSet result;
+    for (const Index& cell : cells)
+        result.insert(m * cell);
+    return result;
+}
+
+// CellSet's own < compares its cells with Index's <, which sees x and y alone: cube sets and
+// solutions are compared here by all three coordinates.
+struct CubesLess {
+    bool operator()(const CellSet& a, const CellSet& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), CellOrder());
+    }
+    bool operator()(
+        const std::pair<std::size_t, CellSet>& a, const std::pair<std::size_t, CellSet>& b) const
+    {
+        return a.first != b.first ? a.first < b.first : (*this)(a.second, b.second);
+    }
+};
+
+// A solution: which piece covers which cubes, copies unordered.
+using CubeCover = std::multiset<std::pair<std::size_t, CellSet>, CubesLess>;
+
+struct CoversLess {
+    bool operator()(const CubeCover& a, const CubeCover& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), CubesLess());
+    }
+};
+using CubeCovers = std::set<CubeCover, CoversLess>;
+
+CubeCover cube_cover_of(const Solution& solution)
+{
+    CubeCover cover;
+    for (const Placement& placement : solution)
+        cover.emplace(placement.piece, placement.cells);
+    return cover;
+}
+
+struct CubeCase {
+    CellSet board;
+    std::vector<std::pair<CellSet, unsigned>> pieces; // cells and copies
+    Freedom freedom = Freedom::one_sided;
+    bool leftover = false;
+
+    Puzzle puzzle(bool up_to_symmetry = true, unsigned threads = 1) const
+    {
+        Puzzle puzzle { CubeGridBoard(board) };
+        for (const auto& [cells, copies] : pieces)
+            puzzle.add(CubePiece(cells), copies);
+        puzzle.set_freedom(freedom).set_leftover(leftover).set_up_to_symmetry(up_to_symmetry);
+        puzzle.set_threads(threads);
+        return puzzle;
+    }
+};
+
+class CubeBruteForce {
+public:
+    explicit CubeBruteForce(const CubeCase& c)
+        : m_board(c.board)
+        , m_leftover(c.leftover)
+    {
+        // A symmetry of the board: a matrix whose image of the board is the board moved.
+        for (const Matrix3& m : signed_permutation_matrices()) {
+            const CellSet image = image_of(m, m_board);
+            const Index offset = difference(least_corner_of(m_board), least_corner_of(image));
+            if (moved(image, offset) == m_board)
+                m_symmetries.emplace_back(m, offset);
+        }
+        for (const auto& [cells, copies] : c.pieces) {
+            std::set<CellSet, CubesLess> shapes;
+            for (const Matrix3& m : signed_permutation_matrices()) {
+                if ((c.freedom == Freedom::one_sided && m.determinant() != 1)
+                    || (c.freedom == Freedom::fixed && m * Index(1, 2, 3) != Index(1, 2, 3)))
+                    continue;
+                const CellSet image = image_of(m, cells);
+                shapes.insert(moved(image, difference(Index(0, 0, 0), least_corner_of(image))));
+            }
+            std::set<CellSet, CubesLess> placements;
+            for (const CellSet& shape : shapes)
+                for (const Index& target : m_board) {
+                    const CellSet placed = moved(shape, difference(target, *shape.begin()));
+                    if (std::includes(m_board.begin(), m_board.end(), placed.begin(), placed.end(),
+                            CellOrder()))
+                        placements.insert(placed);
+                }
+            m_placements.push_back(std::move(placements));
+            m_remaining.push_back(copies);
+        }
+        CubeCover cover;
+        CellSet covered;
+        search(cover, covered);
+    }
+
+    const CubeCovers& solutions() const { return m_solutions; }
+
+    // The classes of solutions: a symmetry of the board makes two solutions one when it maps
+    // the one onto the other. A mirror may map a solution onto no solution, where a one-sided
+    // piece turns into one that is not among the pieces.
+    std::size_t classes() const
+    {
+        CubeCovers least;
+        for (const CubeCover& cover : m_solutions)
+            least.insert(least_image(cover));
+        return least.size();
+    }
+
+    // The least of the solutions that the symmetries map cover onto, cover among them.
+    CubeCover least_image(const CubeCover& cover) const
+    {
+        CubeCover smallest = cover;
+        for (const auto& [m, offset] : m_symmetries) {
+            CubeCover image;
+            for (const auto& entry : cover) {
+                const CellSet cells = moved(image_of(m, entry.second), offset);
+                std::size_t piece = 0; // the cases give no shape twice
+                while (piece < m_placements.size() && m_placements[piece].count(cells) == 0)
+                    ++piece;
+                image.emplace(piece, cells);
+            }
+            if (m_solutions.count(image) != 0)
+                smallest = std::min(smallest, image, CoversLess());
+        }
+        return smallest;
+    }
+
+private:
+    void search(CubeCover& cover, CellSet& covered)
+    {
+        const auto first = std::find_if(m_board.begin(), m_board.end(),
+            [&](const Index& cell) { return covered.count(cell) == 0; });
+        if (first == m_board.end()) {
+            if (m_leftover
+                || std::all_of(m_remaining.begin(), m_remaining.end(),
+                    [](unsigned left) { return left == 0; }))
+                m_solutions.insert(cover);
+            return;
+        }
+        for (std::size_t piece = 0; piece < m_placements.size(); ++piece) {
+            if (m_remaining[piece] == 0)
+                continue;
+            for (const CellSet& placement : m_placements[piece]) {
+                if (placement.count(*first) == 0
+                    || std::any_of(placement.begin(), placement.end(),
+                        [&](const Index& cell) { return covered.count(cell) != 0; }))
+                    continue;
+                --m_remaining[piece];
+                covered.insert(placement.begin(), placement.end());
+                const auto added = cover.emplace(piece, placement);
+                search(cover, covered);
+                cover.erase(added);
+                for (const Index& cell : placement)
+                    covered.erase(cell);
+                ++m_remaining[piece];
+            }
+        }
+    }
+
+    CellSet m_board;
+    bool m_leftover;
+    std::vector<std::pair<Matrix3, Index>> m_symmetries;
+    std::vector<std::set<CellSet, CubesLess>> m_placements;
+    std::vector<unsigned> m_remaining;
+    CubeCovers m_solutions;
+};
+
+CellSet cubes(const char* drawing) { return cell_set_from_text(drawing, Grid::cube); }
+
+CellSet box(int width, int height, int depth, const Index& corner = Index(0, 0, 0))
+{
+    CellSet cells;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int z = 0; z < depth; ++z)
+                cells.insert(Index(x + corner.x, y + corner.y, z + corner.z));
+    return cells;
+}
+
+// Piet Hein's Soma pieces: the bent tricube V, the tetracubes L, T and Z that lie flat, and the
+// three that do not: A and B, mirror images of each other (a cube on one or the other arm of a
+// V), and P (a cube on its corner).
+std::vector<CellSet> soma_pieces()
+{
+    return { cubes("##\n#."), cubes("###\n#.."), cubes("###\n.#."), cubes("##.\n.##"),
+        cubes("##\n#.\n--\n.#"), cubes("##\n#.\n--\n..\n#."), cubes("##\n#.\n--\n#.") };
+}
+
+// The 12 pentominoes as pieces one cube thick, F I L N P T U V W X Y Z.
+std::vector<CellSet> flat_pentacubes()
+{
+    std::vector<CellSet> pieces;
+    for (const char* drawing : { ".##\n##.\n.#.", "#####", "####\n#...", "###.\n..##", "###\n##.",
+             "###\n.#.\n.#.", "#.#\n###", "#..\n#..\n###", "#..\n##.\n.##", ".#.\n###\n.#.",
+             "####\n.#..", "##.\n.#.\n.##" })
+        pieces.push_back(cubes(drawing));
+    return pieces;
+}
+
+std::vector<std::pair<CellSet, unsigned>> once_each(const std::vector<CellSet>& pieces)
+{
+    std::vector<std::pair<CellSet, unsigned>> result;
+    for (const CellSet& cells : pieces)
+        result.emplace_back(cells, 1);
+    return result;
+}
+
+// Small puzzles of the cube grid for the brute force: every freedom, copies, pieces left over,
+// boxes with 48, 16 and 8 symmetries, a board of another shape and one away from the origin, and
+// mirror images that are and are not among the pieces.
+std::map<QString, CubeCase> small_cube_cases()
+{
+    const CellSet monocube = cubes("#");
+    const CellSet dicube = cubes("##");
+    const CellSet straight = cubes("###");
+    const std::vector<CellSet> soma = soma_pieces();
+    const CellSet& v = soma[0];
+    const CellSet& a = soma[4];
+    const CellSet& b = soma[5];
+    const CellSet& p = soma[6];
+    std::map<QString, CubeCase> cases;
+    cases["dicubes 2x2x2"] = { box(2, 2, 2), { { dicube, 4 } } };
+    cases["dicubes 2x2x3"] = { box(2, 2, 3), { { dicube, 6 } } };
+    cases["V tricubes 2x2x3"] = { box(2, 2, 3), { { v, 4 } } };
+    cases["V and straight tricubes 2x3x3, off the origin"]
+        = { box(2, 3, 3, Index(-3, 5, 2)), { { v, 4 }, { straight, 2 } } };
+    // A quarter turn about z exchanges the two, which have as many copies.
+    cases["fixed dicubes, 2 along x and 2 along y, 2x2x2"]
+        = { box(2, 2, 2), { { dicube, 2 }, { cubes("#\n#"), 2 } }, Freedom::fixed };
+    cases["fixed dicubes along x, y and z and monocubes 2x2x2, left over"] = { box(2, 2, 2),
+        { { dicube, 2 }, { cubes("#\n#"), 1 }, { cubes("#\n-\n#"), 2 }, { monocube, 2 } },
+        Freedom::fixed, true };
+    // A mirror exchanges A and B: every symmetry of the box maps every solution.
+    cases["Soma V, A, B, P 2x3x3, left over"]
+        = { box(2, 3, 3), { { v, 2 }, { a, 1 }, { b, 1 }, { p, 1 } }, Freedom::one_sided, true };
+    // B is not among the pieces: a mirror maps a solution onto one only where A is left out.
+    cases["A, V tricubes and dicubes 2x2x3, left over"]
+        = { box(2, 2, 3), { { a, 1 }, { v, 2 }, { dicube, 3 } }, Freedom::one_sided, true };
+    cases["A and B one-sided, dicubes 2x2x4"]
+        = { box(2, 2, 4), { { a, 1 }, { b, 1 }, { dicube, 4 } } };
+    cases["dicubes and V tricubes 1x3x4"] = { box(1, 3, 4), { { dicube, 3 }, { v, 2 } } };
+    // Free: A may lie as B.
+    cases["A free twice and dicubes 2x2x3"]
+        = { box(2, 2, 3), { { a, 2 }, { dicube, 2 } }, Freedom::free };
+    cases["Soma pieces 2x3x3 minus a corner column, left over"]
+        = { [] {
+               CellSet cells = box(2, 3, 3);
+               for (int z = 0; z < 3; ++z)
+                   cells.erase(Index(0, 0, z));
+               return cells;
+           }(),
+              once_each(soma), Freedom::one_sided, true };
+    cases["dicubes and a monocube 3x3x1 on 1x1x2"] = { [] {
+                                                          CellSet cells = box(3, 3, 1);
+                                                          cells.insert(Index(1, 1, 1));
+                                                          cells.insert(Index(1, 1, 2));
+                                                          return cells;
+                                                      }(),
+        { { dicube, 5 }, { monocube, 1 } } };
+    // Slow in a Debug build: with the slow tests only.
+    cases["Soma 3x3x3"] = { box(3, 3, 3), once_each(soma) };
+    return cases;
+}
+
+// Counts published for some of the cases, raw and up to symmetry: the domino tilings of the
+// 2 x 2 x n box (OEIS A006253: 2, 9, 32, 121, ...), the Soma cube's 240 solutions (11,520 raw).
+std::vector<std::pair<QString, IndependentCount>> published_cube_counts()
+{
+    return { { "dicubes 2x2x2", { false, 9 } }, { "dicubes 2x2x3", { false, 32 } },
+        { "Soma 3x3x3", { false, 11520 } }, { "Soma 3x3x3", { true, 240 } } };
+}
+
 } // namespace
 
 class TestSolver : public QObject {
@@ -561,6 +898,13 @@ private slots:
     void limitsBeforePlacements();
     void changedAfterCount();
     void exactNodeCount();
+    void cubeAgainstBruteForce_data();
+    void cubeAgainstBruteForce();
+    void cubePublishedCounts_data();
+    void cubePublishedCounts();
+    void cubeImpossible_data();
+    void cubeImpossible();
+    void cubePartsAndThreads();
 };
 
 void TestSolver::publishedCounts_data()
@@ -1123,6 +1467,162 @@ void TestSolver::exactNodeCount()
         Puzzle classes = c.puzzle(true, threads);
         QCOMPARE(classes.count(), std::uint64_t(2));
         QCOMPARE(classes.last_result().nodes, std::uint64_t(8));
+    }
+}
+
+void TestSolver::cubeAgainstBruteForce_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const auto& entry : small_cube_cases())
+        QTest::newRow(qPrintable(entry.first)) << entry.first;
+}
+
+void TestSolver::cubeAgainstBruteForce()
+{
+    QFETCH(QString, name);
+    if (name == "Soma 3x3x3" && !slow_tests_enabled())
+        QSKIP("slow: runs in test_solver_slow, or with TAZU_SLOW_TESTS set");
+    const CubeCase c = small_cube_cases().at(name);
+    const CubeBruteForce brute(c);
+    QVERIFY2(!brute.solutions().empty(), "a case to compare needs solutions");
+    for (const auto& [case_name, published] : published_cube_counts())
+        if (case_name == name)
+            QCOMPARE(std::uint64_t(
+                         published.up_to_symmetry ? brute.classes() : brute.solutions().size()),
+                published.count);
+
+    Puzzle raw = c.puzzle(false);
+    QVERIFY(!raw.impossibility());
+    CubeCovers visited;
+    const SearchResult all = raw.solve([&](const Solution& solution) {
+        visited.insert(cube_cover_of(solution));
+        return true;
+    });
+    QCOMPARE(qulonglong(all.solutions), qulonglong(brute.solutions().size()));
+    QVERIFY(visited == brute.solutions());
+
+    Puzzle classes = c.puzzle(true, 2);
+    CubeCovers least;
+    const SearchResult result = classes.solve([&](const Solution& solution) {
+        const CubeCover cover = cube_cover_of(solution);
+        if (brute.solutions().count(cover) == 0)
+            return false;
+        least.insert(brute.least_image(cover));
+        return true;
+    });
+    QVERIFY(result.end == SearchResult::End::complete);
+    QCOMPARE(qulonglong(result.solutions), qulonglong(brute.classes()));
+    QCOMPARE(qulonglong(least.size()), qulonglong(brute.classes()));
+}
+
+void TestSolver::cubePublishedCounts_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("upToSymmetry");
+    QTest::addColumn<qulonglong>("expected");
+    QTest::addColumn<bool>("slow");
+    QTest::newRow("Soma 3x3x3") << 0 << true << 240ULL << false;
+    QTest::newRow("Soma 3x3x3 raw") << 0 << false << 11520ULL << false;
+    QTest::newRow("flat pentacubes 2x3x10") << 1 << true << 12ULL << false;
+    QTest::newRow("flat pentacubes 2x5x6") << 2 << true << 264ULL << true;
+    QTest::newRow("flat pentacubes 3x4x5") << 3 << true << 3940ULL << true;
+}
+
+// Published counts of the cube grid: the Soma cube (Berlekamp, Conway and Guy, Winning Ways),
+// the 12 flat pentacubes in boxes of 60 cubes.
+void TestSolver::cubePublishedCounts()
+{
+    QFETCH(int, which);
+    QFETCH(bool, upToSymmetry);
+    QFETCH(qulonglong, expected);
+    QFETCH(bool, slow);
+    if (slow && !slow_tests_enabled())
+        QSKIP("slow: runs in test_solver_slow, or with TAZU_SLOW_TESTS set");
+    const CubeCase cases[] = {
+        { box(3, 3, 3), once_each(soma_pieces()) },
+        { box(2, 3, 10), once_each(flat_pentacubes()) },
+        { box(2, 5, 6), once_each(flat_pentacubes()) },
+        { box(3, 4, 5), once_each(flat_pentacubes()) },
+    };
+    Puzzle puzzle = cases[which].puzzle(upToSymmetry, 2);
+    QVERIFY(!puzzle.impossibility());
+    QCOMPARE(qulonglong(puzzle.count()), expected);
+    QVERIFY(puzzle.last_result().end == SearchResult::End::complete);
+}
+
+void TestSolver::cubeImpossible_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("3x3x3 minus the centre, dicubes")
+        << 0
+        << "the board has 14 cubes with x + y + z even and 12 odd, a difference that no "
+           "placement of the pieces makes";
+    QTest::newRow("a cube apart") << 1 << "no piece can cover cell (2, 0, 1)";
+    QTest::newRow("a straight tricube in 2x2x2")
+        << 2 << "piece 0 (3 cells) fits nowhere on the board";
+    // Without its corner (an even cube) the board has 13 cubes of each colour: no reason.
+    QTest::newRow("3x3x3 minus a corner, dicubes") << 3 << "";
+}
+
+// The checks before the search on the cube grid, and a board of as many cubes of each colour
+// that they must let through.
+void TestSolver::cubeImpossible()
+{
+    QFETCH(int, which);
+    QFETCH(QString, reason);
+    const auto without = [](CellSet cells, const Index& cell) {
+        cells.erase(cell);
+        return cells;
+    };
+    const CubeCase cases[] = {
+        { without(box(3, 3, 3), Index(1, 1, 1)), { { cubes("##"), 13 } } },
+        { { Index(0, 0, 0), Index(0, 0, 1), Index(0, 0, 2), Index(2, 0, 1) },
+            { { cubes("##"), 2 } } },
+        { box(2, 2, 2), { { cubes("###"), 1 }, { cubes("#"), 5 } } },
+        { without(box(3, 3, 3), Index(0, 0, 0)), { { cubes("##"), 13 } } },
+    };
+    Puzzle puzzle = cases[which].puzzle();
+    if (reason.isEmpty()) {
+        QVERIFY(!puzzle.impossibility());
+        const std::optional<Solution> first = puzzle.first();
+        QVERIFY(first.has_value());
+        CellSet covered;
+        for (const Placement& placement : *first)
+            covered.insert(placement.cells.begin(), placement.cells.end());
+        QCOMPARE(covered.size(), std::size_t(26));
+        QVERIFY(covered == cases[which].board);
+        return;
+    }
+    QCOMPARE(QString::fromStdString(puzzle.impossibility().value_or("")), reason);
+    QCOMPARE(puzzle.count(), std::uint64_t(0));
+    QVERIFY(puzzle.last_result().end == SearchResult::End::impossible);
+}
+
+// Parts add up to the whole and split it, and threads agree, on the cube grid.
+void TestSolver::cubePartsAndThreads()
+{
+    const CubeCase soma { box(3, 3, 3), once_each(soma_pieces()) };
+    for (const bool up_to_symmetry : { true, false }) {
+        Puzzle one = soma.puzzle(up_to_symmetry, 1);
+        const std::uint64_t total = one.count();
+        Puzzle two = soma.puzzle(up_to_symmetry, 2);
+        QCOMPARE(two.count(), total);
+        QCOMPARE(two.last_result().nodes, one.last_result().nodes);
+        for (unsigned k : { 2u, 7u }) {
+            std::uint64_t sum = 0;
+            CubeCovers seen;
+            for (unsigned i = 0; i < k; ++i) {
+                two.set_part(i, k);
+                two.solve([&](const Solution& solution) {
+                    seen.insert(cube_cover_of(solution));
+                    return true;
+                });
+                sum += two.last_result().solutions;
+            }
+            QCOMPARE(sum, total);
+            QCOMPARE(std::uint64_t(seen.size()), total);
+        }
     }
 }
 
