@@ -333,8 +333,9 @@ int run_solve(const SolveOptions& options)
 {
     Interrupts interrupts;
     const Format format = format_of(options.common.format);
-    const std::optional<Freedom> kind
-        = options.kind.empty() ? std::nullopt : std::optional<Freedom>(freedom_of(options.kind));
+    // Checked first, so that a bad --kind is the error named; its default depends on the grid.
+    if (!options.kind.empty())
+        static_cast<void>(freedom_of(options.kind));
     if (options.sets.empty())
         throw UsageError("solve needs the pieces: --pieces SET");
     if (options.board.empty() == options.board_file.empty())
@@ -351,7 +352,7 @@ int run_solve(const SolveOptions& options)
 
     Setting setting = setting_of(options.common, options.sets, options.board);
     const Grid grid = setting.grid;
-    const Freedom freedom = kind.value_or(default_freedom(grid));
+    const Freedom freedom = options.kind.empty() ? default_freedom(grid) : freedom_of(options.kind);
     const GridBoard board
         = setting.board ? std::move(*setting.board) : board_from_file(options.board_file, grid);
     std::vector<NamedShape> pieces;
