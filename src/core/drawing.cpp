@@ -123,6 +123,16 @@ void read_drawing(const char* function, std::string_view text, Grid grid, Found 
         found(Index(cell.x - min_x, cell.y), c);
 }
 
+// The character a cell is drawn as; throws unless it is one that reads back as a cell.
+char checked_label(const char* function, const Index& cell, char c)
+{
+    if (!is_cell_character(c))
+        throw InvalidArgument(std::string("tazu::") + function,
+            "cell " + to_string(cell) + " is labelled " + quoted(c)
+                + ", not '#', a letter or a digit");
+    return c;
+}
+
 // Where cells take more than one column, a line shows `.` only for the cells of the grid that
 // lie between its drawn ones: the columns between cells, and those before the first and after
 // the last drawn cell, are spaces, as a person would type them.
@@ -185,11 +195,7 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
     }
     for (const auto& entry : cells) {
         const Index& cell = label.cell_of(entry);
-        const char c = label.character_of(entry);
-        if (!is_cell_character(c))
-            throw InvalidArgument(std::string("tazu::") + function,
-                "cell " + to_string(cell) + " is labelled " + quoted(c)
-                    + ", not '#', a letter or a digit");
+        const char c = checked_label(function, cell, label.character_of(entry));
         text[std::size_t(std::uint64_t(cell.y - min_y) * line_length
             + std::uint64_t(column_of(cell) - first_column))]
             = c;
@@ -243,11 +249,7 @@ std::string draw_layers(const char* function, const Cells& cells, Label label)
     }
     for (const auto& entry : cells) {
         const Index& cell = label.cell_of(entry);
-        const char c = label.character_of(entry);
-        if (!is_cell_character(c))
-            throw InvalidArgument(std::string("tazu::") + function,
-                "cell " + to_string(cell) + " is labelled " + quoted(c)
-                    + ", not '#', a letter or a digit");
+        const char c = checked_label(function, cell, label.character_of(entry));
         text[std::size_t(std::uint64_t(cell.z - min[2]) * layer_size
             + std::uint64_t(cell.y - min[1]) * line_length + std::uint64_t(cell.x - min[0]))]
             = c;
