@@ -140,9 +140,9 @@ struct GridDescription {
     /// + y (row_indent = 1, a half-cell indent per row) or x (row_indent = 0); see drawing.h.
     int column_step;
     int row_indent;
-    /// Pictures draw a cell as the polygon of its corners (on the cube grid, a layer's cells as
-    /// squares). Corners lie on a lattice of points
-    /// (u, v) with whole coordinates; point (u, v) lies at (u * corner_width, v * row_height /
+    /// Pictures draw a cell as the polygon of its corners (on the cube grid, whose pictures are
+    /// isometric, they describe a layer's squares). Corners lie on a lattice of points (u, v)
+    /// with whole coordinates; point (u, v) lies at (u * corner_width, v * row_height /
     /// corner_row_step) on the page, y growing downward, in units of a square's side, a
     /// triangle's side or a hexagon's width (between opposite sides). Cell (x, y) has its corners
     /// at (x * column_step + y * row_indent, y * corner_row_step) plus the offsets of its kind,

@@ -56,9 +56,8 @@ TAZUSOLVE_EXPORT std::string to_string(SearchResult::End end);
 /// orientation of each piece on every cell of the board, at about 100 bytes and 8 more per cell
 /// of the piece, plus its bit masks (a word per 64 cells of its extent times the board's short
 /// side, or in space its cross-section, filed under up to 32 patterns), plus 1 KiB per board
-/// cell. On the 10 x 6 board the 12
-/// pentominoes take about 3.5 MB; on 100 x 100 with pieces left over, about 480 MB (411 MB
-/// measured).
+/// cell. On the 10 x 6 board the 12 pentominoes take about 3.5 MB; on 100 x 100 with pieces left
+/// over, about 480 MB (411 MB measured).
 class TAZUSOLVE_EXPORT Puzzle {
 public:
     static constexpr std::size_t max_cells = std::size_t(1) << 24;
