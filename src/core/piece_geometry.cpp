@@ -167,6 +167,9 @@ std::vector<Cells> orientation_cells(Grid grid, const Cells& cells, Freedom free
     return images;
 }
 
+// The instantiations for both sets. A type cannot stand in parentheses here, as the check of
+// macro arguments asks.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAZU_PIECE_GEOMETRY_FOR(Cells)                                                             \
     template Cells checked_piece_cells(Grid, const Cells&, const char*, const char*);              \
     template std::vector<Index> normalized_image(Grid, int, const Cells&);                         \
@@ -178,6 +181,7 @@ std::vector<Cells> orientation_cells(Grid grid, const Cells& cells, Freedom free
     template bool shape_less(Grid, const Cells&, const Cells&, int);                               \
     template std::int32_t orientation_count(Grid, const Cells&);                                   \
     template std::vector<Cells> orientation_cells(Grid, const Cells&, Freedom);
+// NOLINTEND(bugprone-macro-parentheses)
 
 TAZU_PIECE_GEOMETRY_FOR(IndexSet)
 TAZU_PIECE_GEOMETRY_FOR(CellSet)
