@@ -300,6 +300,8 @@ int run_solve(const SolveOptions& options)
                          "text, svg or json");
     const bool to_standard_output = options.common.output.empty() || options.common.output == "-";
     const bool saves = !options.checkpoint.empty();
+    if (!saves && options.checkpoint_interval != 0)
+        throw UsageError("--checkpoint-interval needs --checkpoint FILE");
     if (saves && options.limit != 0)
         throw UsageError("--checkpoint with --limit: a search to a limit is not resumed; run it "
                          "without --checkpoint");
@@ -380,7 +382,9 @@ int run_solve(const SolveOptions& options)
                 write_checkpoint(options.checkpoint,
                     Checkpoint { state, writes, counting ? 0 : output.synced_size() });
             },
-            saves ? std::chrono::seconds(1) : std::chrono::hours(24 * 365));
+            saves ? std::chrono::milliseconds(
+                options.checkpoint_interval != 0 ? options.checkpoint_interval : 1000)
+                  : std::chrono::milliseconds(std::chrono::hours(24 * 365)));
     }
     const bool terminal = is_terminal(stderr);
     const bool show_progress = options.progress || (terminal && !options.no_progress);

@@ -40,6 +40,7 @@ struct SolveOptions {
     unsigned threads = 0; ///< 0: one per core
     std::string part; ///< "I/K", "auto", "auto/K" or ""
     std::string checkpoint; ///< a file to save the search's state in and resume from, or ""
+    unsigned checkpoint_interval = 0; ///< milliseconds between saves; 0: none given (a second)
     bool progress = false;
     bool no_progress = false;
 };

@@ -241,6 +241,9 @@ int run(int argc, char** argv)
             "save the search in FILE every second and when interrupted; run the same command "
             "again to continue it (with solutions, -o FILE is continued too)")
         ->type_name("FILE");
+    add_number(*solve_command, "--checkpoint-interval", solve.checkpoint_interval, 1,
+        tazu::cli::max_checkpoint_interval,
+        "milliseconds between two saves of --checkpoint (default 1000)");
     CLI::Option* progress = solve_command->add_flag(
         "--progress", solve.progress, "show progress on standard error, even off a terminal");
     CLI::Option* no_progress

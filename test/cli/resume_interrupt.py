@@ -24,8 +24,9 @@ def main(program, work_dir, signal_name, expected_status):
     checkpoint = os.path.join(work_dir, CHECKPOINT)
     args = ["solve", *UP_TO_SYMMETRY["args"], "--count", "--checkpoint", CHECKPOINT]
 
-    # The progress on standard error shows that the search has begun.
-    started = Run(program, work_dir, [*args, "--progress"], "interrupted")
+    # The progress on standard error shows that the search has begun; on one thread, it has
+    # most of its work still to do.
+    started = Run(program, work_dir, [*args, "--progress", "--threads", "1"], "interrupted")
     deadline = time.monotonic() + 60
     while "%" not in started.stderr() and started.process.poll() is None:
         if time.monotonic() > deadline:

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-# Kills `tazu solve --checkpoint` with SIGKILL at random moments, restarting it after each kill,
+# Kills `tazu solve --checkpoint` with SIGKILL again and again, restarting it after each kill,
 # and checks that the search, resumed each time, ends with what an uninterrupted run gives: the
 # same count (--count), the same solutions once each (-o, text). Four searches: counted and
 # listed, every placement and up to symmetry; the kills are spread over them.
+#
+# Each kill waits for an event of the run it ends, never for a time, so that what the test sees
+# does not depend on the machine's speed or load: right after the run starts, right after its
+# n-th save of the checkpoint (saved every 20 ms here), or, listing, once its unfinished output
+# has grown to a size drawn between what it has and what the whole listing takes. Every
+# checkpoint a kill leaves has finished at least the subtrees of the one before: a resumed run
+# continues, it does not start over.
 #     python3 resume_kill.py PROGRAM WORK_DIR [--seed S] [--kills N]
-# The seed is printed first; give it again to replay the same delays.
+# The seed is printed first; give it again to replay the same kill plan.
 import argparse
-import hashlib
-import itertools
 import json
 import os
 import random
 import shutil
 import sys
+import time
 
 # The shared module is imported from the source tree: no bytecode left there.
 sys.dont_write_bytecode = True
@@ -20,93 +26,118 @@ from resume_common import RAW, UP_TO_SYMMETRY, Failure, Run, listing, run
 
 CHECKPOINT = "search.checkpoint"
 OUTPUT = "solutions.txt"
+PARTIAL = OUTPUT + ".tazu-partial"
+# Two threads whatever the machine: the searches take as long on a large one, and still share
+# their work between threads.
+SETTINGS = ["--threads", "2", "--checkpoint-interval", "20"]
+# How often the files are looked at while a run waits for its event.
+POLL = 0.002
 
 
-def file_state(path):
-    """(size, digest) of a file, or None where there is none."""
+def saved_state(folder):
+    """(identity, finished subtrees) of the checkpoint in folder, or None. A save replaces the
+    file, so a new save is a new inode."""
+    path = os.path.join(folder, CHECKPOINT)
     try:
-        with open(path, "rb") as file:
-            content = file.read()
+        with open(path, encoding="utf-8") as file:
+            identity = os.fstat(file.fileno()).st_ino
+            state = json.load(file)
     except FileNotFoundError:
         return None
-    return len(content), hashlib.sha256(content).hexdigest()
+    return identity, sum(last - first for first, last in state["finished"])
+
+
+def size_of(path):
+    try:
+        return os.path.getsize(path)
+    except FileNotFoundError:
+        return 0
 
 
 def uninterrupted(program, folder, puzzle):
-    """The listing of a run without checkpoint, and how long it took."""
+    """The listing of a run without checkpoint, and its size in bytes."""
     os.makedirs(folder)
-    args = ["solve", *puzzle["args"], "-o", OUTPUT]
+    args = ["solve", *puzzle["args"], *SETTINGS[:2], "-o", OUTPUT]
     status, done = run(program, folder, args, 600, "uninterrupted")
     if status != 0:
         raise Failure("the uninterrupted run failed", done)
     with open(os.path.join(folder, OUTPUT), encoding="utf-8") as file:
-        solutions, closing = listing(file.read())
+        text = file.read()
+    solutions, closing = listing(text)
     if sum(solutions.values()) != puzzle["count"]:
         raise Failure(f"{puzzle['name']}: the uninterrupted run lists {sum(solutions.values())} "
                       f"solutions, published: {puzzle['count']}", done)
-    return solutions, closing, done.seconds
+    return solutions, closing, len(text.encode())
 
 
-def left_fraction(folder):
-    """The share of the search's subtrees that the checkpoint in folder has not finished: 1
-    without one."""
-    try:
-        with open(os.path.join(folder, CHECKPOINT), encoding="utf-8") as file:
-            state = json.load(file)
-        finished = sum(last - first for first, last in state["finished"])
-        return 1 - finished / max(1, state["subtrees"])
-    except (FileNotFoundError, ValueError, KeyError):
-        return 1.0
+def kill_plan(rng, mode, output_bytes, folder):
+    """The event to kill the next run at: ("start",), ("saves", n) or ("output", bytes)."""
+    kinds = ["start", "saves", "saves", "saves"] + (["output"] * 3 if mode == "list" else [])
+    kind = rng.choice(kinds)
+    if kind == "saves":
+        return "saves", rng.randint(1, 3)
+    if kind == "output":
+        have = size_of(os.path.join(folder, PARTIAL))
+        return "output", rng.randint(have + 1, max(have + 1, output_bytes - 1))
+    return ("start",)
 
 
-def kill_moment(rng, expected, left, stratum, strata):
-    """A moment in the stratum-th of strata equal stretches from 0.2 s to 60 % of the time the
-    search has left (as the checkpoint tells: its unfinished subtrees' share of the
-    uninterrupted time), and at most 2 s: early kills come before the first checkpoint (about a
-    second in), later ones after one or two, so that each costs at most a second or two of work
-    and the search has work left."""
-    start = min(0.2, 0.05 * expected)
-    end = max(start, min(2.0, 0.6 * expected * left))
-    width = (end - start) / strata
-    return start + width * (stratum + rng.random())
+def until_event(started, folder, plan, timeout):
+    """Waits for the plan's event of the run: True once it came, False when the run ended
+    first."""
+    before = saved_state(folder)
+    saves = 0
+    deadline = time.monotonic() + timeout
+    while started.process.poll() is None:
+        if plan[0] == "start":
+            return True
+        if plan[0] == "saves":
+            state = saved_state(folder)
+            if state is not None and (before is None or state[0] != before[0]):
+                saves += 1
+                before = state
+                if saves == plan[1]:
+                    return True
+        elif size_of(os.path.join(folder, PARTIAL)) >= plan[1]:
+            return True
+        if time.monotonic() > deadline:
+            started.process.kill()
+            raise Failure(f"still running after {timeout:.0f} s", started)
+        time.sleep(POLL)
+    started.wait(None)
+    return False
 
 
-def files_in(folder):
-    """The program's files in folder (not the runs' standard output and error): name -> (size,
-    digest)."""
-    return {name: file_state(os.path.join(folder, name)) for name in sorted(os.listdir(folder))
-            if not name.endswith((".stdout", ".stderr"))}
-
-
-def killed_search(program, folder, args, rng, kills, expected, timeout):
-    """Runs args, killed up to kills times at random moments and started again, until a run ends
-    by itself: that run, and per kill (checkpoint found, checkpoint new since the last kill)."""
+def killed_search(program, folder, args, rng, kills, mode, output_bytes, timeout):
+    """Runs args, killed up to kills times and started again, until a run ends by itself: that
+    run, and the plan of each kill made."""
     os.makedirs(folder, exist_ok=True)
-    seen = []
-    before = files_in(folder).get(CHECKPOINT)
-    strata = list(range(kills))
-    rng.shuffle(strata)
-    for number in itertools.count(1):
-        moment = (kill_moment(rng, expected, left_fraction(folder), strata[len(seen)], kills)
-                  if len(seen) < kills else None)
+    made = []
+    before = saved_state(folder)
+    number = 0
+    while True:
+        number += 1
+        plan = kill_plan(rng, mode, output_bytes, folder) if len(made) < kills else None
         started = Run(program, folder, args, f"run-{number}")
-        status = started.wait(moment) if moment is not None else started.finish(timeout)
-        if status is not None:
-            print(f"    run {number} ended by itself after {started.seconds:.2f} s, exit status "
-                  f"{status}" + (f", before its kill at {moment:.2f} s" if moment else ""))
+        if plan is None or not until_event(started, folder, plan, timeout):
+            status = started.finish(timeout)
+            print(f"    run {number} ended by itself, exit status {status}"
+                  + (f", before its kill at {plan}" if plan else ""))
             if status != 0:
                 raise Failure("a resumed run failed", started)
-            return started, seen
+            return started, made
         started.process.kill()
         started.process.wait()
-        files = files_in(folder)
-        state = files.get(CHECKPOINT)
-        seen.append((state is not None, state is not None and state != before))
-        said = "; ".join(f"{name} {size} bytes" + (
-            (", new" if state != before else ", as before") if name == CHECKPOINT else "")
-            for name, (size, _) in files.items())
-        print(f"    run {number} killed at {moment:.2f} s: " + (said or "no files")
-              + ("" if state else "; no checkpoint"))
+        state = saved_state(folder)
+        if before is not None and (state is None or state[1] < before[1]):
+            raise Failure(f"run {number}, killed at {plan}, left a checkpoint of "
+                          f"{state[1] if state else 0} finished subtrees after one of "
+                          f"{before[1]}: the resumed run lost what was saved", started)
+        made.append(plan)
+        print(f"    run {number} killed at {plan}: "
+              + (f"checkpoint of {state[1]} finished subtrees" if state else "no checkpoint")
+              + (f", {size_of(os.path.join(folder, PARTIAL))} bytes written"
+                 if mode == "list" else ""))
         before = state
 
 
@@ -134,52 +165,46 @@ def main():
 
     searches = [(puzzle, mode) for puzzle in (RAW, UP_TO_SYMMETRY) for mode in ("count", "list")]
     reference = {}
-    totals = {"kills": 0, "with checkpoint": 0, "new checkpoint": 0}
+    made = []
     # The kills are shared out over the searches; those a search did not take (it ended first)
     # go to the next, and the searches start over (in fresh folders) until every kill is made.
+    # A listing can always take one more: its output has bytes left to wait for.
     rounds = 0
-    while totals["kills"] < options.kills:
+    while len(made) < options.kills:
         rounds += 1
-        if rounds > 3:
-            raise Failure(f"only {totals['kills']} of {options.kills} kills in three rounds of "
-                          "searches: the searches end too soon for this machine")
         for index, (puzzle, mode) in enumerate(searches):
-            if rounds > 1 and totals["kills"] >= options.kills:
+            if rounds > 1 and len(made) >= options.kills:
                 break
-            kills = -(-(options.kills - totals["kills"]) // (len(searches) - index))
-            check_search(options, rng, reference, puzzle, mode, kills, rounds, totals)
-    print(f"resume_kill: seed {options.seed}: {totals['kills']} kills, "
-          f"{totals['with checkpoint']} with a checkpoint in place "
-          f"({totals['new checkpoint']} written by the killed run), in {rounds} round(s) of "
-          f"{len(searches)} searches, each resumed to the uninterrupted answer")
+            kills = -(-(options.kills - len(made)) // (len(searches) - index))
+            made += check_search(options, rng, reference, puzzle, mode, kills, rounds)
+    # Each search writes a hundred checkpoints or more, so some run is killed after a save of
+    # its own, counting and listing.
+    for mode in ("count", "list"):
+        if not any(plan[0] == "saves" for plan_mode, plan in made if plan_mode == mode):
+            raise Failure(f"no run with {mode} was killed after a save of its own: the searches "
+                          "are too short for the checkpoints")
+    kinds = {kind: sum(plan[0] == kind for _, plan in made) for kind in ("start", "saves", "output")}
+    print(f"resume_kill: seed {options.seed}: {len(made)} kills ({kinds['start']} at the start, "
+          f"{kinds['saves']} after saves, {kinds['output']} in the output), in {rounds} "
+          f"round(s) of {len(searches)} searches, each resumed to the uninterrupted answer")
 
 
-def check_search(options, rng, reference, puzzle, mode, kills, round_number, totals):
+def check_search(options, rng, reference, puzzle, mode, kills, round_number):
     """One search killed up to kills times and resumed to its end, checked against the
-    uninterrupted run."""
+    uninterrupted run: the kills made, as (mode, plan)."""
     name = puzzle["name"]
     slug = name.replace(" ", "-")
     if name not in reference:
         reference[name] = uninterrupted(options.program, os.path.join(options.work_dir, slug),
                                         puzzle)
-        print(f"{name}: uninterrupted, {puzzle['count']} solutions in "
-              f"{reference[name][2]:.2f} s", flush=True)
-    solutions, closing, seconds = reference[name]
-    args = ["solve", *puzzle["args"], "--checkpoint", CHECKPOINT]
+        print(f"{name}: uninterrupted, {puzzle['count']} solutions", flush=True)
+    solutions, closing, output_bytes = reference[name]
+    args = ["solve", *puzzle["args"], *SETTINGS, "--checkpoint", CHECKPOINT]
     args += ["--count"] if mode == "count" else ["-o", OUTPUT]
     folder = os.path.join(options.work_dir, f"{slug}-{mode}-{round_number}")
     print(f"{name}, {'--count' if mode == 'count' else '-o ' + OUTPUT}:", flush=True)
-    last, seen = killed_search(options.program, folder, args, rng, kills, seconds,
-                               20 * seconds + 60)
-    totals["kills"] += len(seen)
-    totals["with checkpoint"] += sum(found for found, _ in seen)
-    totals["new checkpoint"] += sum(new for _, new in seen)
-    # A count that outlasts a few checkpoint intervals is resumed, not only restarted: some kill
-    # finds a checkpoint that the run it ended wrote. (Listing, the state is saved only once the
-    # first subtree's solutions are all written, which may take longer than the kills wait; the
-    # library's tests show that those states resume.)
-    if mode == "count" and seconds >= 3 and len(seen) >= 3 and not any(new for _, new in seen):
-        raise Failure(f"{name}: no kill found a checkpoint written by the run it ended")
+    last, made = killed_search(options.program, folder, args, rng, kills, mode, output_bytes,
+                               600)
     if mode == "count":
         if last.stdout() != f"{puzzle['count']}\n":
             raise Failure(f"expected the uninterrupted count, {puzzle['count']}", last)
@@ -191,7 +216,8 @@ def check_search(options, rng, reference, puzzle, mode, kills, round_number, tot
         compare_listings(solutions, got)
         if got_closing != closing:
             raise Failure(f"{OUTPUT} closes with {got_closing!r}, uninterrupted: {closing!r}")
-    print(f"    files at the end: {', '.join(files_in(folder)) or 'none'}")
+    print(f"    files at the end: {', '.join(sorted(os.listdir(folder)))}")
+    return [(mode, plan) for plan in made]
 
 
 if __name__ == "__main__":

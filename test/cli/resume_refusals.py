@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True
 from resume_common import RAW, UP_TO_SYMMETRY, Failure, Run, run
 
 CHECKPOINT = "search.checkpoint"
+POLL = 0.02
 PUZZLE = ["solve", *UP_TO_SYMMETRY["args"], "--count"]
 
 
@@ -22,7 +23,9 @@ def stopped_checkpoint(program, folder, args):
     """The checkpoint of args once the search has saved one, ended by SIGINT."""
     os.makedirs(folder)
     path = os.path.join(folder, CHECKPOINT)
-    started = Run(program, folder, [*args, "--checkpoint", CHECKPOINT], "stopped")
+    # Saved every 20 ms on one thread: the first save comes long before the search's end.
+    started = Run(program, folder, [*args, "--checkpoint", CHECKPOINT, "--threads", "1",
+                                    "--checkpoint-interval", "20"], "stopped")
     deadline = time.monotonic() + 60
     while not os.path.exists(path):
         if started.process.poll() is not None or time.monotonic() > deadline:
@@ -57,10 +60,10 @@ def digit_changed(content):
 
 def second_run_refused(program, folder):
     """Two runs writing the same -o file: the second is refused while the first runs, and not
-    once it has stopped. The search, every placement of the 8 x 8 puzzle, lasts far longer than
-    the test waits."""
+    once it has stopped. The search, every placement of the 8 x 8 puzzle on one thread, lasts
+    far longer than the test waits."""
     os.makedirs(folder)
-    args = ["solve", *UP_TO_SYMMETRY["args"], "--raw", "-o", "solutions.txt",
+    args = ["solve", *UP_TO_SYMMETRY["args"], "--raw", "--threads", "1", "-o", "solutions.txt",
             "--checkpoint", CHECKPOINT]
     partial = os.path.join(folder, "solutions.txt.tazu-partial")
     first = Run(program, folder, args, "first")
@@ -77,9 +80,11 @@ def second_run_refused(program, folder):
     first.process.send_signal(signal.SIGTERM)
     if first.finish(60) != 128 + signal.SIGTERM:
         raise Failure("the first run did not end as SIGTERM ends it", first)
-    third = Run(program, folder, args, "third")
-    if third.wait(1.5) is not None:
-        raise Failure("once the first run stopped, the next did not take over", third)
+    # A run that took over shows its progress; a refused one ends at once.
+    third = Run(program, folder, [*args, "--progress"], "third")
+    while "%" not in third.stderr():
+        if third.wait(POLL) is not None:
+            raise Failure("once the first run stopped, the next did not take over", third)
     third.process.send_signal(signal.SIGTERM)
     if third.finish(60) != 128 + signal.SIGTERM:
         raise Failure("the run that took over did not end as SIGTERM ends it", third)

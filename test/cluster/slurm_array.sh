@@ -191,19 +191,24 @@ echo "merged total $total, tazu solve --count $whole, published $expected"
 [ "$total" = "$whole" ] || fail "the shares add up to $total, not $whole"
 
 # Requeued in the middle of its search, a task continues from its checkpoint. Two shares of one
-# thread each take a few seconds; the first is requeued once its checkpoint is there.
+# thread each, saved every 20 ms; the first task is stopped (SIGSTOP) once its first checkpoint
+# is there, so that it cannot end before the requeue, which wakes it (SIGCONT) and ends it
+# (SIGTERM): it saves, and its second run continues.
 parts=$work/requeued
 sbatch --array=1-2 --cpus-per-task=1 --output="$work/requeued-%a.out" \
-    "$slurm_scripts/solve-parts.sbatch" "$parts" "${puzzle[@]}" --count >/dev/null
+    "$slurm_scripts/solve-parts.sbatch" "$parts" "${puzzle[@]}" --checkpoint-interval 20 \
+    --count >/dev/null
 started=$SECONDS
 until [ -s "$parts/part-1.checkpoint" ]; do
     [ -n "$(squeue --noheader)" ] || fail "the array job ended before its first checkpoint"
     ((SECONDS - started < 60)) || fail "no checkpoint of the first task after 60 s"
-    sleep 0.1
+    sleep 0.01
 done
+pkill -STOP -f -- "--checkpoint $parts/part-1.checkpoint" \
+    || fail "the first task ended before it could be stopped; choose a longer puzzle"
 # The only jobs of this cluster are ours: the first task is the running job "<array>_1".
 first=$(squeue --noheader --states=RUNNING --format=%i | grep '_1$') \
-    || fail "the first task ended before it could be requeued; choose a longer puzzle"
+    || fail "the first task is not running"
 scontrol requeue "$first"
 # Polled more often than sbatch --wait does; tazu merge below refuses unfinished shares.
 until [ -z "$(squeue --noheader)" ]; do
