@@ -894,6 +894,8 @@ private slots:
     void cancelFromAnotherThread();
     void errors();
     void piecesLargerThanTheBoard();
+    void reasonsNameThePieces_data();
+    void reasonsNameThePieces();
     void endNames();
     void limitsBeforePlacements();
     void changedAfterCount();
@@ -1352,6 +1354,34 @@ void TestSolver::piecesLargerThanTheBoard()
     Puzzle unnamed(small);
     unnamed.add(SquarePiece(cells_from_text("#")), 6);
     QCOMPARE(unnamed.piece_name(0), std::string());
+}
+
+// A piece that fits nowhere is named as it was added, not by its place among the pieces: fixed,
+// the L tromino fits in 2 x 3 and the bar of three (added second) nowhere. Unnamed, it goes by
+// its index.
+void TestSolver::reasonsNameThePieces_data()
+{
+    QTest::addColumn<QString>("barName");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a letter") << "I"
+                              << "piece 'I' (3 cells) fits nowhere on the board";
+    QTest::newRow("a number") << "14"
+                              << "piece '14' (3 cells) fits nowhere on the board";
+    QTest::newRow("no name") << ""
+                             << "piece 1 (3 cells) fits nowhere on the board";
+}
+
+void TestSolver::reasonsNameThePieces()
+{
+    QFETCH(QString, barName);
+    QFETCH(QString, reason);
+    Puzzle puzzle(SquareGridBoard(2, 3));
+    puzzle.add(SquarePiece(cells_from_text("#.\n##")), 1, "L");
+    puzzle.add(SquarePiece(cells_from_text("###")), 1, barName.toStdString());
+    puzzle.set_freedom(Freedom::fixed);
+    QCOMPARE(QString::fromStdString(puzzle.impossibility().value_or("")), reason);
+    QCOMPARE(puzzle.count(), std::uint64_t(0));
+    QVERIFY(puzzle.last_result().end == SearchResult::End::impossible);
 }
 
 void TestSolver::endNames()
