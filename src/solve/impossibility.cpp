@@ -317,7 +317,7 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
         covered[cell] = 1;
     for (std::size_t cell = 0; cell < n; ++cell)
         if (!covered[cell])
-            return "no piece can cover cell " + to_string(model.cells[cell]);
+            return "no piece can cover cell " + to_string(input.grid, model.cells[cell]);
 
     std::vector<std::set<int>> balances(groups);
     for (std::size_t group = 0; group < groups; ++group)

@@ -559,6 +559,8 @@ ERRORS = [
     (lambda: tazu.SquarePiece([]), ValueError, "a piece needs at least one square"),
     (lambda: tazu.SquarePiece([(0, 0), (2, 0)]), ValueError, "not edge-connected"),
     (lambda: tazu.HexPiece([(0, 0), (1, 1)]), ValueError, "not edge-connected"),
+    (lambda: tazu.CubePiece([(0, 0, 0), (0, 0, 2)]), ValueError,
+     r"not face-connected: \(0, 0, 2\) cannot be reached from \(0, 0, 0\)"),
     (lambda: tazu.SquarePiece([(0, 0, 1)]), ValueError, "the square grid is a plane"),
     (lambda: tazu.SquarePiece([(0,)]), ValueError, "expected two coordinates"),
     (lambda: tazu.SquarePiece([(0, 0.5)]), TypeError, "expected whole numbers"),

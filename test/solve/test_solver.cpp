@@ -1589,6 +1589,7 @@ void TestSolver::cubeImpossible_data()
         << "the board has 14 cubes with x + y + z even and 12 odd, a difference that no "
            "placement of the pieces makes";
     QTest::newRow("a cube apart") << 1 << "no piece can cover cell (2, 0, 1)";
+    QTest::newRow("a cube apart at z = 0") << 4 << "no piece can cover cell (0, 0, 0)";
     QTest::newRow("a straight tricube in 2x2x2")
         << 2 << "piece 0 (3 cells) fits nowhere on the board";
     // Without its corner (an even cube) the board has 13 cubes of each colour: no reason.
@@ -1611,6 +1612,8 @@ void TestSolver::cubeImpossible()
             { { cubes("##"), 2 } } },
         { box(2, 2, 2), { { cubes("###"), 1 }, { cubes("#"), 5 } } },
         { without(box(3, 3, 3), Index(0, 0, 0)), { { cubes("##"), 13 } } },
+        { { Index(0, 0, 0), Index(2, 0, 0), Index(2, 0, 1), Index(2, 0, 2) },
+            { { cubes("##"), 2 } } },
     };
     Puzzle puzzle = cases[which].puzzle();
     if (reason.isEmpty()) {
