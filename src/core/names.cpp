@@ -63,6 +63,7 @@ std::string to_string(Grid grid, const Index& cell)
         text.insert(text.size() - 1, ", 0");
     return text;
 }
+
 std::optional<Grid> grid_named(std::string_view name) { return value_in(grid_table, name); }
 std::vector<std::string> grid_names() { return names_in(grid_table); }
 
