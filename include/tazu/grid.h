@@ -87,6 +87,11 @@ enum class Grid { square, triangle, hex, cube };
 /// JSON).
 TAZUCORE_EXPORT std::string to_string(Grid grid);
 
+/// A cell as messages name it on the grid: "(x, y)" on a plane grid and "(x, y, z)", z too when
+/// it is 0, on the cube grid, whose cells all have three coordinates (a cell off a plane grid's
+/// plane shows its z as to_string(const Index&) does).
+TAZUCORE_EXPORT std::string to_string(Grid grid, const Index& cell);
+
 /// The grid that to_string() names name; none for any other text (matched exactly).
 TAZUCORE_EXPORT std::optional<Grid> grid_named(std::string_view name);
 

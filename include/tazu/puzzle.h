@@ -165,10 +165,11 @@ public:
     Puzzle& resume(SearchState state);
 
     /// Why the puzzle has no solution, when a check before the search proves it; else empty.
-    /// The checks count cells: the pieces' areas against the board's, pieces that fit nowhere,
-    /// cells that no piece covers, and colours that every placement covers in a few ways only:
-    /// (x + y + z) mod 2 (the checkerboard, in space on the cube grid, or triangles pointing up
-    /// and down) and, on the hexagon grid, (x - y) mod 3.
+    /// The checks count cells: the pieces' areas against the board's, pieces that fit nowhere
+    /// (named as add() named them, "piece 'L' (5 cells) fits nowhere on the board", or by their
+    /// index where they have no name), cells that no piece covers, and colours that every
+    /// placement covers in a few ways only: (x + y + z) mod 2 (the checkerboard, in space on the
+    /// cube grid, or triangles pointing up and down) and, on the hexagon grid, (x - y) mod 3.
     std::optional<std::string> impossibility() const;
 
     /// The number of solutions (see set_up_to_symmetry). last_result() tells how it ended.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -512,28 +513,82 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
     return shapes;
 }
 
+namespace {
+
+// The name that a name numbered by append_merged ("I_2", "I_3", ...) was made from ("I"); any
+// other name itself.
+std::string_view stem_of(std::string_view name)
+{
+    const std::size_t mark = name.rfind('_');
+    if (mark == std::string_view::npos || mark + 1 == name.size() || name[mark + 1] == '0')
+        return name;
+    const std::string_view number = name.substr(mark + 1);
+    const bool digits
+        = std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? name.substr(0, mark) : name;
+}
+
+// A name (or a stem) and cells, to look pieces up by.
+struct NameAndCells {
+    std::string_view name;
+    const CellSet* cells;
+
+    bool operator<(const NameAndCells& other) const
+    {
+        return std::tie(name, *cells) < std::tie(other.name, *other.cells);
+    }
+};
+
+} // namespace
+
 void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shapes)
 {
-    // The pieces by name and cells, as positions in pieces, so that a large set merges in
-    // O(n log n).
-    const auto less = [&pieces](std::size_t a, std::size_t b) {
-        return std::tie(pieces[a].name, pieces[a].cells)
-            < std::tie(pieces[b].name, pieces[b].cells);
+    // The pieces by name and cells, and by stem and cells where their name is numbered, as views
+    // into pieces (reserved, so that they stay put), so that a large set merges in O(n log n).
+    pieces.reserve(pieces.size() + shapes.size());
+    std::map<NameAndCells, std::size_t> by_name, by_stem;
+    std::set<std::string_view> names;
+    std::map<std::string, unsigned> next_number; // of each name that other cells took
+    const auto remember = [&](std::size_t i) {
+        const NamedShape& piece = pieces[i];
+        names.insert(piece.name);
+        by_name.emplace(NameAndCells { piece.name, &piece.cells }, i);
+        const std::string_view stem = stem_of(piece.name);
+        if (stem.size() != piece.name.size())
+            by_stem.emplace(NameAndCells { stem, &piece.cells }, i);
     };
-    std::set<std::size_t, decltype(less)> known(less);
     for (std::size_t i = 0; i < pieces.size(); ++i)
-        known.insert(i);
+        remember(i);
     for (NamedShape& shape : shapes) {
-        pieces.push_back(std::move(shape));
-        const auto [same, added] = known.insert(pieces.size() - 1);
-        if (added)
+        // The same name and cells, or the numbered name that these cells took before, is
+        // another copy of that piece.
+        const NameAndCells key { shape.name, &shape.cells };
+        const bool taken = names.count(shape.name) != 0;
+        std::optional<std::size_t> same;
+        if (const auto named = by_name.find(key); named != by_name.end())
+            same = named->second;
+        else if (const auto numbered = by_stem.find(key); taken && numbered != by_stem.end())
+            same = numbered->second;
+        if (same) {
+            NamedShape& piece = pieces[*same];
+            const std::uint64_t copies = std::uint64_t(piece.copies) + shape.copies;
+            if (copies > max_copies)
+                throw UsageError("piece '" + piece.name + "': " + std::to_string(copies)
+                    + " copies in all; the command takes at most " + std::to_string(max_copies));
+            piece.copies = unsigned(copies);
             continue;
-        const std::uint64_t copies = std::uint64_t(pieces[*same].copies) + pieces.back().copies;
-        if (copies > max_copies)
-            throw UsageError("piece '" + pieces[*same].name + "': " + std::to_string(copies)
-                + " copies in all; the command takes at most " + std::to_string(max_copies));
-        pieces[*same].copies = unsigned(copies);
-        pieces.pop_back();
+        }
+        // Other cells of a name taken: the next free name numbered after it.
+        if (taken) {
+            unsigned& number = next_number.emplace(shape.name, 2).first->second;
+            std::string name;
+            do
+                name = shape.name + "_" + std::to_string(number++);
+            while (names.count(name) != 0);
+            shape.name = std::move(name);
+        }
+        pieces.push_back(std::move(shape));
+        remember(pieces.size() - 1);
     }
 }
 

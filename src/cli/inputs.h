@@ -95,7 +95,10 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid);
 std::optional<std::string> pieces_file_of(const std::string& set);
 
 /// Adds shapes to pieces, merging a shape into an earlier one of the same name and cells (in
-/// O(n log n)). Throws UsageError when a piece would have more than max_copies copies.
+/// O(n log n)). A shape whose name an earlier piece of other cells has takes the name numbered
+/// after it ("I_2", "I_3", ...), so that every piece has a name of its own; the same name and
+/// cells again are copies of that numbered piece. Throws UsageError when a piece would have
+/// more than max_copies copies.
 void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shapes);
 
 /// Every piece of `size` cells on grid under freedom (NAME:N takes the grid's default_freedom),

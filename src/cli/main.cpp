@@ -218,7 +218,8 @@ int run(int argc, char** argv)
     board->excludes(board_file);
     solve_command
         ->add_option("--kind", solve.kind,
-            "how pieces may lie: " + to_string(tazu::Freedom::free) + " (turned and mirrored), "
+            "how pieces may lie: " + to_string(tazu::Freedom::free)
+                + " (turned and mirrored; mirror pairs such as soma's A and B stay two pieces), "
                 + to_string(tazu::Freedom::one_sided) + " (turned) or "
                 + to_string(tazu::Freedom::fixed) + " (default: " + default_kinds() + ")")
         ->type_name("KIND");

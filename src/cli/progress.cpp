@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tazu::cli {
 
@@ -35,6 +38,20 @@ std::string duration(double seconds)
 
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
+std::size_t terminal_columns(std::FILE* stream)
+{
+    winsize window {};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &window) == 0 && window.ws_col > 0)
+        return window.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(columns, &end, 10);
+        if (end != columns && *end == '\0' && value > 0 && value <= 100000)
+            return std::size_t(value);
+    }
+    return 80;
+}
+
 ProgressBar::ProgressBar(std::FILE* stream, bool enabled, bool terminal)
     : m_stream(stream)
     , m_enabled(enabled)
@@ -42,36 +59,52 @@ ProgressBar::ProgressBar(std::FILE* stream, bool enabled, bool terminal)
 {
 }
 
-std::string ProgressBar::line(const Progress& progress, bool done)
+std::string ProgressBar::line(const Progress& progress, bool done, std::size_t columns)
 {
     const double fraction = std::clamp(progress.fraction_done, 0.0, 1.0);
-    const int width = 20;
-    const int filled = int(fraction * width);
     const double seconds = progress.elapsed.count();
-    std::string text = "[" + std::string(std::size_t(filled), '#')
-        + std::string(std::size_t(width - filled), '.') + "] ";
     char number[64];
     std::snprintf(number, sizeof number, "%5.1f%%", fraction * 100);
-    text += number;
-    text += "  " + with_thousands(progress.solutions)
+    const std::string percent = number;
+    const std::string solutions = with_thousands(progress.solutions)
         + (progress.solutions == 1 ? " solution" : " solutions");
-    std::snprintf(number, sizeof number, "  %.1f/s",
-        seconds > 0 ? double(progress.solutions) / seconds : 0.0);
-    text += number;
-    if (done)
-        text += "  " + duration(seconds) + " taken";
-    else
-        text += "  " + duration(fraction > 0 ? seconds * (1 - fraction) / fraction : HUGE_VAL)
-            + " left";
-    return text;
+    std::snprintf(
+        number, sizeof number, "%.1f/s", seconds > 0 ? double(progress.solutions) / seconds : 0.0);
+    const std::string rate = number;
+    const std::string time = done
+        ? duration(seconds) + " taken"
+        : duration(fraction > 0 ? seconds * (1 - fraction) / fraction : HUGE_VAL) + " left";
+
+    // The parts in the order shown, from the fullest line to the barest.
+    const std::vector<std::vector<const std::string*>> choices
+        = { { &percent, &solutions, &rate, &time }, { &percent, &solutions, &time },
+              { &percent, &solutions }, { &percent } };
+    const std::size_t room = columns == 0 ? std::string::npos : columns - 1;
+    constexpr std::size_t widest_bar = 20, narrowest_bar = 10;
+    for (const auto& parts : choices) {
+        std::string text;
+        for (const std::string* part : parts)
+            text += (text.empty() ? "" : "  ") + *part;
+        // The bar with its brackets and a space, only beside every part.
+        const std::size_t left = room - std::min(room, text.size());
+        if (parts.size() == choices.front().size() && left >= narrowest_bar + 3) {
+            const std::size_t width = std::min(widest_bar, left - 3);
+            const auto filled = std::size_t(fraction * double(width));
+            return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + text;
+        }
+        if (text.size() <= room)
+            return text;
+    }
+    return percent.substr(0, room);
 }
 
-void ProgressBar::show(const std::string& text)
+void ProgressBar::show(const Progress& progress, bool done)
 {
     if (m_terminal)
-        std::fprintf(m_stream, "\r%s\033[K", text.c_str());
+        std::fprintf(
+            m_stream, "\r%s\033[K", line(progress, done, terminal_columns(m_stream)).c_str());
     else
-        std::fprintf(m_stream, "%s\n", text.c_str());
+        std::fprintf(m_stream, "%s\n", line(progress, done).c_str());
     std::fflush(m_stream);
 }
 
@@ -81,7 +114,7 @@ void ProgressBar::update(const Progress& progress)
         return;
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_last_fraction = progress.fraction_done;
-    show(line(progress, false));
+    show(progress, false);
 }
 
 void ProgressBar::clear()
@@ -100,7 +133,7 @@ void ProgressBar::finish(const SearchResult& result)
     const std::lock_guard<std::mutex> lock(m_mutex);
     const Progress last { result.solutions, result.nodes, result.elapsed,
         result.complete() ? 1.0 : m_last_fraction };
-    show(line(last, true));
+    show(last, true);
     if (m_terminal)
         std::fputc('\n', m_stream);
     std::fflush(m_stream);

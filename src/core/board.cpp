@@ -86,7 +86,7 @@ std::vector<BoardSymmetry> board_symmetries(Grid grid, const CellSet& cells, con
         const Vector moved = vector_of(cell) - shift;
         if (!near_enough(moved))
             throw OutOfRange(function,
-                "cells " + to_string(first) + " and " + to_string(cell)
+                "cells " + to_string(grid, first) + " and " + to_string(grid, cell)
                     + " lie too far apart (more than " + std::to_string(max_extent)
                     + " along x, y or z)");
         near.emplace_back(std::int32_t(moved.x), std::int32_t(moved.y), std::int32_t(moved.z));

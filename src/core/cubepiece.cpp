@@ -73,7 +73,7 @@ CellSet CubePiece::index_list(const Index& offset) const
         if (x > INT32_MAX || y > INT32_MAX || z > INT32_MAX || x < INT32_MIN || y < INT32_MIN
             || z < INT32_MIN)
             throw OutOfRange("tazu::CubePiece::index_list",
-                "moving " + to_string(cell) + " by " + to_string(offset)
+                "moving " + to_string(Grid::cube, cell) + " by " + to_string(Grid::cube, offset)
                     + " leaves the range of Index");
         moved.emplace_hint(moved.end(), std::int32_t(x), std::int32_t(y), std::int32_t(z));
     }

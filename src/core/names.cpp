@@ -55,6 +55,15 @@ std::vector<std::string> names_in(const std::pair<Enum, std::string_view> (&tabl
 } // namespace
 
 std::string to_string(Grid grid) { return name_in(grid_table, grid); }
+
+std::string to_string(Grid grid, const Index& cell)
+{
+    std::string text = to_string(cell);
+    if (describe(grid).dimensions == 3 && cell.z == 0)
+        text.insert(text.size() - 1, ", 0");
+    return text;
+}
+
 std::optional<Grid> grid_named(std::string_view name) { return value_in(grid_table, name); }
 std::vector<std::string> grid_names() { return names_in(grid_table); }
 

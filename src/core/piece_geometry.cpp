@@ -41,10 +41,12 @@ Cells checked_piece_cells(
         if (cell.z != 0 && describe(grid).dimensions == 2)
             throw InvalidArgument(
                 piece_class, to_string(cell) + " is not a " + name + " of the grid (z must be 0)");
+    // Neighbors share an edge on a plane grid, a face on a solid one.
+    const std::string joint = describe(grid).dimensions == 3 ? "face" : "edge";
     if (const Index* cut_off = first_cut_off(grid, cells))
         throw InvalidArgument(piece_class,
-            "the " + name + "s are not edge-connected: " + to_string(*cut_off)
-                + " cannot be reached from " + to_string(*cells.begin()));
+            "the " + name + "s are not " + joint + "-connected: " + to_string(grid, *cut_off)
+                + " cannot be reached from " + to_string(grid, *cells.begin()));
     // Connected, so the cells span less than 2^31 in each direction and normalize safely.
     return normalized(grid, cells);
 }

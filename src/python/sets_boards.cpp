@@ -265,7 +265,8 @@ void bind_sets_and_boards(py::module_& module)
             "A set of pieces, (name, piece) and (name, piece, copies) tuples. Pieces without a "
             "name take the catalogue's name for their shape, else their number from 1; pieces "
             "of the same name and cells (in the same orientation: a fixed piece's turns are "
-            "pieces of their own) merge into one with their copies added up.")
+            "pieces of their own) merge into one with their copies added up, and pieces of "
+            "one name but other cells are numbered after it (I, I_2, ...), here and in a + b.")
         .def_property_readonly(
             "grid", [](const PieceSet& set) { return to_string(set.grid); }, "The grid's name.")
         .def_property_readonly(

@@ -205,6 +205,13 @@ int balance_of(const CellSet& cells)
     return balance;
 }
 
+// A piece as the reasons name it: by the name it was given ("piece 'L'"), else by its index in
+// the order added ("piece 3").
+std::string piece_text(const PuzzleInput::Piece& piece, std::size_t index)
+{
+    return "piece " + (piece.name.empty() ? std::to_string(index) : "'" + piece.name + "'");
+}
+
 // The checks on the pieces' areas, which need neither placements nor the board's shape; `usable`
 // counts the copies of each piece that may be placed (none of a piece larger than the board).
 std::optional<std::string> area_impossibility(
@@ -224,7 +231,7 @@ std::optional<std::string> area_impossibility(
         return "the pieces cover only " + std::to_string(total) + " cells, " + board_cells;
     for (std::size_t group = 0; group < input.pieces.size(); ++group)
         if (!input.leftover && usable[group] == 0)
-            return "piece " + std::to_string(group) + " (" + std::to_string(areas[group])
+            return piece_text(input.pieces[group], group) + " (" + std::to_string(areas[group])
                 + " cells) fits nowhere on the board";
     if (usable_total < n)
         return "the pieces that fit somewhere cover only " + std::to_string(usable_total)
@@ -310,7 +317,7 @@ std::optional<std::string> impossibility(const PuzzleInput& input, const SearchM
         covered[cell] = 1;
     for (std::size_t cell = 0; cell < n; ++cell)
         if (!covered[cell])
-            return "no piece can cover cell " + to_string(model.cells[cell]);
+            return "no piece can cover cell " + to_string(input.grid, model.cells[cell]);
 
     std::vector<std::set<int>> balances(groups);
     for (std::size_t group = 0; group < groups; ++group)

@@ -48,7 +48,6 @@ std::string to_string(SearchResult::End end)
 
 struct Puzzle::Impl {
     detail::PuzzleInput input;
-    std::vector<std::string> names; // one per piece
     unsigned threads = 0;
     unsigned part_index = 0;
     unsigned part_count = 1;
@@ -90,8 +89,7 @@ struct Puzzle::Impl {
         if (copies == 0)
             throw InvalidArgument("tazu::Puzzle::add", "zero copies of a piece");
         const auto cells = piece.index_list();
-        input.pieces.push_back({ CellSet(cells.begin(), cells.end()), copies });
-        names.push_back(std::move(name));
+        input.pieces.push_back({ CellSet(cells.begin(), cells.end()), copies, std::move(name) });
         changed();
         return input.pieces.size() - 1;
     }
@@ -306,14 +304,14 @@ std::size_t Puzzle::add(const CubePiece& piece, unsigned copies, std::string nam
     return m_impl->add(piece, copies, std::move(name));
 }
 
-std::size_t Puzzle::piece_count() const noexcept { return m_impl->names.size(); }
+std::size_t Puzzle::piece_count() const noexcept { return m_impl->input.pieces.size(); }
 
 const std::string& Puzzle::piece_name(std::size_t index) const
 {
-    if (index >= m_impl->names.size())
+    if (index >= m_impl->input.pieces.size())
         throw OutOfRange("tazu::Puzzle::piece_name(" + std::to_string(index) + ")",
-            std::to_string(m_impl->names.size()) + " pieces");
-    return m_impl->names[index];
+            std::to_string(m_impl->input.pieces.size()) + " pieces");
+    return m_impl->input.pieces[index].name;
 }
 
 Puzzle& Puzzle::set_freedom(Freedom freedom)

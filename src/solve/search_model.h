@@ -21,6 +21,7 @@ struct PuzzleInput {
     struct Piece {
         CellSet cells;
         unsigned copies;
+        std::string name; ///< as given to Puzzle::add, for the reasons it gives; may be empty
     };
     Grid grid = Grid::square;
     CellSet board;

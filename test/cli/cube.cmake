@@ -62,6 +62,7 @@ tazu_cli_error(cube_set_size            "'polycubes:12': expected the size of on
 tazu_cli_error(cube_size_fixed          "SIZE 10: expected the size of fixed cube-grid pieces, a whole number from 1 to 9\n" pieces 10 --grid cube --kind fixed)
 tazu_cli_error(cube_bad_marker          "cube-bad-marker.txt, line 4, column 4: unexpected 'x' in a line that starts with '-'" draw --pieces @${data}/cube-bad-marker.txt --grid cube)
 tazu_cli_error(cube_bad_layer           "cube-bad-layer.txt, line 6, column 2: unexpected '%'" draw --board-file ${data}/cube-bad-layer.txt --grid cube)
+tazu_cli_error(cube_file_apart          "cube-apart.txt, line 2: piece 'apart' is not a cube-grid piece: the cubes are not face-connected: .0, 0, 2. cannot be reached from .0, 0, 0.\n" draw --pieces @${data}/cube-apart.txt --grid cube)
 tazu_cli_error(cube_file_on_square      "cube-pieces.txt, line 4, column 1: unexpected '-'" draw --pieces @${data}/cube-pieces.txt)
 
 # Puzzles on boxes. Four dicubes fill the 2 x 2 x 2 cube in 9 ways, the perfect matchings of the

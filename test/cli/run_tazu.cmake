@@ -12,6 +12,9 @@
 #   TERMINAL         ON: run it on a pseudo-terminal through `script` (standard output and error
 #                    then arrive together, in STDOUT); where no pseudo-terminal can be made, the
 #                    test says "skipped: no pseudo-terminal" (the tests' SKIP_REGULAR_EXPRESSION)
+#   COLUMNS          with TERMINAL: the terminal's width; every line the program writes on it,
+#                    each redraw after a carriage return too, must be narrower, so never wraps
+#   COLUMNS_VARIABLE ON: the terminal tells no width, and COLUMNS in the environment tells it
 #   CHECKER, CHECK   afterwards run CHECKER with the arguments CHECK (separated by "|") in
 #                    WORK_DIR; it must succeed
 #   RSVG             an SVG file (in WORK_DIR) to convert to PNG with rsvg-convert, then
@@ -40,6 +43,11 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 if(TERMINAL)
     find_program(SCRIPT script REQUIRED)
     set(command_line "'${PROGRAM}'")
+    if(DEFINED COLUMNS AND COLUMNS_VARIABLE)
+        set(command_line "stty cols 0 rows 0 && COLUMNS=${COLUMNS} ${command_line}")
+    elseif(DEFINED COLUMNS)
+        set(command_line "stty cols ${COLUMNS} rows 24 && ${command_line}")
+    endif()
     foreach(arg IN LISTS args)
         string(APPEND command_line " '${arg}'")
     endforeach()
@@ -58,6 +66,20 @@ endif()
 
 if(NOT status STREQUAL STATUS)
     fail("expected exit status ${STATUS}")
+endif()
+if(DEFINED COLUMNS)
+    # The lines as the terminal shows them: each redraw's text between carriage returns, without
+    # the escape that erases the rest of the line.
+    string(ASCII 27 escape)
+    string(REPLACE "${escape}[K" "" shown "${out}")
+    string(REPLACE ";" "," shown "${shown}")
+    string(REGEX REPLACE "[\r\n]" ";" shown "${shown}")
+    foreach(line IN LISTS shown)
+        string(LENGTH "${line}" length)
+        if(NOT length LESS COLUMNS)
+            fail("a line of ${length} characters on a terminal of ${COLUMNS} columns: ${line}")
+        endif()
+    endforeach()
 endif()
 if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
     fail("standard output does not match: ${STDOUT}")

@@ -406,6 +406,10 @@ void TestBoards::symmetries_out_of_reach()
     // Cells too far apart to turn without overflow.
     const TriangleGridBoard wide({ Index(-INT_MAX, 0), Index(INT_MAX, 0) });
     TAZU_EXPECT_THROW(wide.symmetries(), std::out_of_range, "lie too far apart");
+    // A cube names all three of its coordinates.
+    const CubeGridBoard wide_box(CellSet { Index(-INT_MAX, 0, 0), Index(INT_MAX, 0, 0) });
+    TAZU_EXPECT_THROW(wide_box.symmetries(), std::out_of_range,
+        "cells (-2147483647, 0, 0) and (2147483647, 0, 0) lie too far apart");
 }
 
 void TestBoards::square_board_from_cells()

@@ -25,6 +25,7 @@ using tazu::Grid;
 using tazu::Index;
 
 using Throw = std::function<void()>;
+Q_DECLARE_METATYPE(Grid)
 Q_DECLARE_METATYPE(Index)
 Q_DECLARE_METATYPE(Throw)
 Q_DECLARE_METATYPE(std::string)
@@ -35,6 +36,8 @@ class TestNames : public QObject {
 private slots:
     void cell_text_data();
     void cell_text();
+    void cell_text_on_a_grid_data();
+    void cell_text_on_a_grid();
     void grid_names();
     void freedom_names();
     void names_refused_data();
@@ -66,6 +69,33 @@ void TestNames::cell_text()
     std::ostringstream written;
     written << cell;
     QCOMPARE(written.str(), text);
+}
+
+// On a grid, a cube shows all three coordinates, z = 0 too; a plane grid's cell shows two, and
+// a cell off its plane its z as well.
+void TestNames::cell_text_on_a_grid_data()
+{
+    QTest::addColumn<Grid>("grid");
+    QTest::addColumn<Index>("cell");
+    QTest::addColumn<std::string>("text");
+
+    QTest::newRow("square") << Grid::square << Index(2, -1) << std::string("(2, -1)");
+    QTest::newRow("triangle off the plane")
+        << Grid::triangle << Index(1, 0, 2) << std::string("(1, 0, 2)");
+    QTest::newRow("hex") << Grid::hex << Index(0, 0) << std::string("(0, 0)");
+    QTest::newRow("cube at z = 0") << Grid::cube << Index(0, 0) << std::string("(0, 0, 0)");
+    QTest::newRow("cube above") << Grid::cube << Index(2, 0, -1) << std::string("(2, 0, -1)");
+    QTest::newRow("cube at the ends of the range")
+        << Grid::cube << Index(INT_MIN, INT_MAX, 0) << std::string("(-2147483648, 2147483647, 0)");
+}
+
+void TestNames::cell_text_on_a_grid()
+{
+    QFETCH(Grid, grid);
+    QFETCH(Index, cell);
+    QFETCH(std::string, text);
+
+    QCOMPARE(to_string(grid, cell), text);
 }
 
 void TestNames::grid_names()

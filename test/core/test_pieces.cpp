@@ -1011,12 +1011,17 @@ void TestPieces::cube_piece_rejects_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("none") << CellSet() << "a piece needs at least one cube";
+    // Cubes join by their faces, and every cube has three coordinates, z = 0 too.
     QTest::newRow("a layer apart")
-        << CellSet { { 0, 0, 0 }, { 0, 0, 2 } } << "(0, 0, 2) cannot be reached from (0, 0)";
+        << CellSet { { 0, 0, 0 }, { 0, 0, 2 } }
+        << "tazu::CubePiece: the cubes are not face-connected: (0, 0, 2) cannot be reached from "
+           "(0, 0, 0)";
     QTest::newRow("edge to edge") << CellSet { { 0, 0, 0 }, { 0, 1, 1 } }
-                                  << "(0, 1, 1) cannot be reached from (0, 0)";
+                                  << "(0, 1, 1) cannot be reached from (0, 0, 0)";
     QTest::newRow("corner to corner") << CellSet { { 1, 1, 1 }, { 0, 0, 0 }, { 1, 0, 0 } }
-                                      << "the cubes are not edge-connected: (1, 1, 1)";
+                                      << "the cubes are not face-connected: (1, 1, 1)";
+    QTest::newRow("apart in the layer z = 0")
+        << CellSet { { 0, 0, 0 }, { 2, 0, 0 } } << "(2, 0, 0) cannot be reached from (0, 0, 0)";
 }
 
 void TestPieces::cube_piece_rejects()
@@ -1034,6 +1039,9 @@ void TestPieces::cube_piece_takes_any_z()
     QCOMPARE(
         piece.index_list(Index(0, 0, -7)), (CellSet { { 0, 0, -7 }, { 0, 0, -6 }, { 1, 0, -6 } }));
     QCOMPARE(piece.cell_count(), std::size_t(3));
+    // Beyond the range of Index, the message names the cube by its three coordinates.
+    TAZU_EXPECT_THROW(piece.index_list(Index(INT_MAX, 0, 0)), std::out_of_range,
+        "moving (1, 0, 1) by (2147483647, 0, 0) leaves the range of Index");
 }
 
 void TestPieces::cube_turns_data() { add_cube_pieces(); }

@@ -559,6 +559,8 @@ ERRORS = [
     (lambda: tazu.SquarePiece([]), ValueError, "a piece needs at least one square"),
     (lambda: tazu.SquarePiece([(0, 0), (2, 0)]), ValueError, "not edge-connected"),
     (lambda: tazu.HexPiece([(0, 0), (1, 1)]), ValueError, "not edge-connected"),
+    (lambda: tazu.CubePiece([(0, 0, 0), (0, 0, 2)]), ValueError,
+     r"not face-connected: \(0, 0, 2\) cannot be reached from \(0, 0, 0\)"),
     (lambda: tazu.SquarePiece([(0, 0, 1)]), ValueError, "the square grid is a plane"),
     (lambda: tazu.SquarePiece([(0,)]), ValueError, "expected two coordinates"),
     (lambda: tazu.SquarePiece([(0, 0.5)]), TypeError, "expected whole numbers"),
@@ -728,11 +730,25 @@ def test_pieces_merge_only_in_one_orientation():
     domino = tazu.SquarePiece("##")
     assert tazu.PieceSet([("A", domino), ("A", tazu.SquarePiece([(5, 0), (6, 0)]))]).copies == [2]
     turned = tazu.PieceSet([("A", domino), ("A", domino.rotate())])
-    assert turned.names == ["A", "A"] and turned.copies == [1, 1]
+    assert turned.names == ["A", "A_2"] and turned.copies == [1, 1]
     assert tazu.Puzzle("2x2", turned, raw=True).count() == 4
     fixed = tazu.Puzzle("2x2", [("H", domino), ("V", domino.rotate())], freedom="fixed", raw=True)
     assert fixed.count() == 0  # one lying and one standing domino cannot fill the 2 x 2 square
     assert tazu.Puzzle("2x2", [("H", domino, 2)], freedom="fixed", raw=True).count() == 1
+
+
+def test_pieces_of_one_name_and_other_cells_get_names_of_their_own():
+    """As in the command: the tetrominoes I, T and L after the pentominoes' are I_2, T_2 and
+    L_2, which the text's legend tells; the same name and cells again are copies."""
+    joined = tazu.piece_set("pentominoes") + tazu.piece_set("tetrominoes")
+    assert joined.names == list("FILNPTUVWXYZ") + ["I_2", "O", "T_2", "L_2", "S"]
+    assert joined["I_2"] == tazu.SquarePiece("####") and joined["I"] == tazu.SquarePiece("#####")
+    again = joined + tazu.piece_set("tetrominoes:I")
+    assert again.names == joined.names and again.copies[joined.names.index("I_2")] == 2
+    text = tazu.Puzzle("8x10", joined).first().text()
+    assert text.startswith("letters: i = I_2; t = T_2; l = L_2\n")
+    domino, bar = tazu.SquarePiece("##"), tazu.SquarePiece("###")
+    assert tazu.PieceSet([("A", domino), ("A", bar), ("A", domino)]).names == ["A", "A_2"]
 
 
 def test_impossible_puzzles():
@@ -747,6 +763,9 @@ def test_impossible_puzzles():
         assert puzzle.last_result.end == "impossible" and puzzle.last_result.complete
         assert list(puzzle) == []
     assert tazu.Puzzle("6x10", "pentominoes").impossibility() is None
+    # A piece that fits nowhere is named: fixed, the bar of three lies across 2 columns only.
+    fixed = tazu.Puzzle("2x9", "3*trominoes", freedom="fixed")
+    assert fixed.impossibility() == "piece 'I' (3 cells) fits nowhere on the board"
 
 
 def test_puzzle_takes_its_grid_from_the_board_or_the_pieces():

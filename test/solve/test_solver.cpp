@@ -894,6 +894,8 @@ private slots:
     void cancelFromAnotherThread();
     void errors();
     void piecesLargerThanTheBoard();
+    void reasonsNameThePieces_data();
+    void reasonsNameThePieces();
     void endNames();
     void limitsBeforePlacements();
     void changedAfterCount();
@@ -1354,6 +1356,34 @@ void TestSolver::piecesLargerThanTheBoard()
     QCOMPARE(unnamed.piece_name(0), std::string());
 }
 
+// A piece that fits nowhere is named as it was added, not by its place among the pieces: fixed,
+// the L tromino fits in 2 x 3 and the bar of three (added second) nowhere. Unnamed, it goes by
+// its index.
+void TestSolver::reasonsNameThePieces_data()
+{
+    QTest::addColumn<QString>("barName");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a letter") << "I"
+                              << "piece 'I' (3 cells) fits nowhere on the board";
+    QTest::newRow("a number") << "14"
+                              << "piece '14' (3 cells) fits nowhere on the board";
+    QTest::newRow("no name") << ""
+                             << "piece 1 (3 cells) fits nowhere on the board";
+}
+
+void TestSolver::reasonsNameThePieces()
+{
+    QFETCH(QString, barName);
+    QFETCH(QString, reason);
+    Puzzle puzzle(SquareGridBoard(2, 3));
+    puzzle.add(SquarePiece(cells_from_text("#.\n##")), 1, "L");
+    puzzle.add(SquarePiece(cells_from_text("###")), 1, barName.toStdString());
+    puzzle.set_freedom(Freedom::fixed);
+    QCOMPARE(QString::fromStdString(puzzle.impossibility().value_or("")), reason);
+    QCOMPARE(puzzle.count(), std::uint64_t(0));
+    QVERIFY(puzzle.last_result().end == SearchResult::End::impossible);
+}
+
 void TestSolver::endNames()
 {
     QCOMPARE(to_string(SearchResult::End::complete), std::string("complete"));
@@ -1559,6 +1589,7 @@ void TestSolver::cubeImpossible_data()
         << "the board has 14 cubes with x + y + z even and 12 odd, a difference that no "
            "placement of the pieces makes";
     QTest::newRow("a cube apart") << 1 << "no piece can cover cell (2, 0, 1)";
+    QTest::newRow("a cube apart at z = 0") << 4 << "no piece can cover cell (0, 0, 0)";
     QTest::newRow("a straight tricube in 2x2x2")
         << 2 << "piece 0 (3 cells) fits nowhere on the board";
     // Without its corner (an even cube) the board has 13 cubes of each colour: no reason.
@@ -1581,6 +1612,8 @@ void TestSolver::cubeImpossible()
             { { cubes("##"), 2 } } },
         { box(2, 2, 2), { { cubes("###"), 1 }, { cubes("#"), 5 } } },
         { without(box(3, 3, 3), Index(0, 0, 0)), { { cubes("##"), 13 } } },
+        { { Index(0, 0, 0), Index(2, 0, 0), Index(2, 0, 1), Index(2, 0, 2) },
+            { { cubes("##"), 2 } } },
     };
     Puzzle puzzle = cases[which].puzzle();
     if (reason.isEmpty()) {
