@@ -41,6 +41,11 @@ struct SearchResult {
     std::uint64_t nodes = 0;
     End end = End::complete;
     std::chrono::duration<double> elapsed {};
+    /// The threads that searched, and those it was to have (set_threads): fewer searched when
+    /// the system would start no more (a limit on processes, or no memory for their stacks).
+    /// Both 0 when no search ran (impossible, or cancelled while the search was being split).
+    unsigned threads = 0;
+    unsigned threads_wanted = 0;
     bool complete() const noexcept { return end == End::complete || end == End::impossible; }
 };
 
@@ -125,7 +130,9 @@ public:
     /// Whether solutions that are images of each other under a symmetry of the board count
     /// once (the default) or every placement counts (raw).
     Puzzle& set_up_to_symmetry(bool on);
-    /// Worker threads; 0 (the default) means one per core. Counts do not depend on it.
+    /// Worker threads; 0 (the default) means one per core that the process may run on (its CPU
+    /// affinity, as taskset or a batch system sets it). Counts do not depend on it. Where the
+    /// system starts fewer, the search runs on those (SearchResult::threads).
     Puzzle& set_threads(unsigned threads);
     /// Restricts the search to part `index` (0 <= index < count) of `count` disjoint parts,
     /// chosen deterministically, whose union is the whole search: of the search's subtrees

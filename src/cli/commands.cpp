@@ -454,14 +454,28 @@ int run_solve(const SolveOptions& options)
         }
     };
 
+    // Fewer threads than asked change no count, only the time it takes.
+    const auto note_threads = [](const SearchResult& result) {
+        if (result.threads < result.threads_wanted)
+            std::cerr << "tazu: the search ran on " << result.threads << " of "
+                      << plural(result.threads_wanted, "thread")
+                      << ": the system would start no more (a limit on processes or memory)"
+                      << std::endl;
+    };
+
     if (options.count) {
         const SearchResult result = search([&] {
             puzzle.count();
             return puzzle.last_result();
         });
         progress.finish(result);
+        note_threads(result);
         if (interrupts.received() != 0)
             return interrupted(result);
+        // The number alone cannot tell that it may not be the whole count.
+        if (result.end == SearchResult::End::limit)
+            std::cerr << "tazu: stopped at the limit of " << plural(options.limit, "solution")
+                      << "; the search did not finish, there may be more" << std::endl;
         if (format == Format::json)
             output.stream() << json_document(listing_of(result));
         else
@@ -508,6 +522,7 @@ int run_solve(const SolveOptions& options)
         });
     });
     progress.finish(result);
+    note_threads(result);
     if (interrupts.received() != 0)
         return interrupted(result);
 

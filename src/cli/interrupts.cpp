@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <pthread.h>
+#include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace tazu::cli {
@@ -19,8 +21,16 @@ Interrupts::Interrupts()
         }
     }
     pthread_sigmask(SIG_BLOCK, &m_signals, &m_old_mask);
-    if (m_wake != 0)
+    if (m_wake == 0)
+        return;
+    try {
         m_waiter = std::thread([this] { wait(); });
+    } catch (const std::system_error& error) {
+        // Without the waiter a signal would end the program with its output half written.
+        pthread_sigmask(SIG_SETMASK, &m_old_mask, nullptr);
+        throw std::runtime_error(
+            "cannot start a thread to wait for signals: " + error.code().message());
+    }
 }
 
 Interrupts::~Interrupts()

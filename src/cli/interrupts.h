@@ -19,7 +19,8 @@ namespace tazu::cli {
 class Interrupts {
 public:
     /// Blocks both signals in the calling thread (and so in the threads it starts later) and
-    /// starts waiting for them.
+    /// starts waiting for them. Throws std::runtime_error, the mask restored, when the system
+    /// starts no thread.
     Interrupts();
     /// Stops waiting and restores the calling thread's signal mask.
     ~Interrupts();

@@ -230,7 +230,7 @@ int run(int argc, char** argv)
     add_number(*solve_command, "--limit", solve.limit, 1, std::numeric_limits<std::uint64_t>::max(),
         "stop after N solutions");
     add_number(*solve_command, "--threads", solve.threads, 1, tazu::cli::max_threads,
-        "worker threads (default: one per core)");
+        "worker threads (default: one per core it may run on)");
     solve_command
         ->add_option("--part", solve.part,
             "solve only part I of K (1 <= I <= K); auto or auto/K: I and K from a Slurm array "

@@ -6,7 +6,10 @@
 // raised. Iterating runs the search on a thread of its own that hands solutions over through a
 // bounded queue, so memory stays bounded however many solutions there are; only the thread
 // that iterates touches Python objects, and dropping the iterator (a loop that breaks) cancels
-// the search and waits for its thread.
+// the search and waits for its thread. A search that cancel() or the progress callback stopped
+// raises SearchCancelled rather than end as if it had gone through. A system that starts fewer
+// threads than asked gives a search on fewer (SearchResult.threads); one that starts none for
+// an iteration, a RuntimeError.
 
 #include "support.h"
 
@@ -31,6 +34,19 @@ namespace tazu::python {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Raised as tazu.SearchCancelled: what the search counted is not the whole count.
+struct SearchCancelled : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void require_not_cancelled(const SearchResult& result)
+{
+    if (result.end == SearchResult::End::cancelled)
+        throw SearchCancelled("the search was cancelled after "
+            + cli::plural(result.solutions, "solution")
+            + ": not the whole count (last_result tells what it reached)");
+}
 
 // A puzzle with what its pictures need; shared by the Python Puzzle and its solutions.
 struct PuzzleData {
@@ -162,11 +178,10 @@ std::string solution_text(const PySolution& solution)
     return text;
 }
 
-std::string solution_svg(const PySolution& solution, double cell_size, const std::string& title)
+std::string solution_svg(const PySolution& solution, const PictureStyle& style)
 {
     const PuzzleData& data = *solution.data;
-    return svg_of(
-        { data.board.solution_picture(data.puzzle, solution.placements) }, { cell_size, title });
+    return svg_of({ data.board.solution_picture(data.puzzle, solution.placements) }, style);
 }
 
 cli::Listing puzzle_listing(const PuzzleData& data)
@@ -225,7 +240,9 @@ public:
             if (!m_hooks.poll(report ? &*report : nullptr)) {
                 close();
                 m_hooks.rethrow();
-                throw py::stop_iteration();
+                if (const std::optional<SearchResult> result = m_data->last_result())
+                    require_not_cancelled(*result);
+                throw SearchCancelled("the search was cancelled by its progress callback");
             }
             if (solution)
                 return PySolution { m_data, std::move(*solution) };
@@ -233,6 +250,8 @@ public:
                 close();
                 if (m_failure)
                     std::rethrow_exception(std::exchange(m_failure, nullptr));
+                if (const std::optional<SearchResult> result = m_data->last_result())
+                    require_not_cancelled(*result);
                 throw py::stop_iteration();
             }
         }
@@ -269,27 +288,38 @@ private:
             m_changed.notify_all();
             return !m_closed;
         });
-        m_thread = std::thread([this] {
-            try {
-                m_data->puzzle.solve([this](const Solution& solution) {
-                    std::unique_lock<std::mutex> lock(m_mutex);
-                    m_changed.wait(lock, [&] { return m_queue.size() < capacity || m_closed; });
-                    // Once closed, the search ends as cancelled (the progress callback says so
-                    // within an interval, if cancel() came before it began): until then its
-                    // solutions go nowhere.
-                    if (!m_closed)
-                        m_queue.push_back(solution);
-                    m_changed.notify_all();
-                    return true;
-                });
-                m_data->ended();
-            } catch (...) {
-                m_failure = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
-            m_changed.notify_all();
-        });
+        try {
+            m_thread = std::thread([this] { search(); });
+        } catch (const std::system_error& error) {
+            m_data->puzzle.set_progress({});
+            close();
+            throw std::runtime_error(
+                "tazu.Puzzle: cannot start a thread for the search: " + error.code().message());
+        }
+    }
+
+    // The search's thread.
+    void search()
+    {
+        try {
+            m_data->puzzle.solve([this](const Solution& solution) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_queue.size() < capacity || m_closed; });
+                // Once closed, the search ends as cancelled (the progress callback says so
+                // within an interval, if cancel() came before it began): until then its
+                // solutions go nowhere.
+                if (!m_closed)
+                    m_queue.push_back(solution);
+                m_changed.notify_all();
+                return true;
+            });
+            m_data->ended();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
     }
 
     std::shared_ptr<PuzzleData> m_data;
@@ -319,8 +349,7 @@ std::shared_ptr<PuzzleData> puzzle_data(py::handle board, py::handle pieces)
     if (py::isinstance<cli::GridBoard>(board))
         on = board.cast<cli::GridBoard>();
     else if (!py::isinstance<py::str>(board))
-        throw py::type_error("board: expected a Board or a board's name, not "
-            + std::string(py::str(board.get_type().attr("__name__"))));
+        throw py::type_error("board: expected a Board or a board's name, not " + type_name(board));
     std::optional<PieceSet> set;
     if (!py::isinstance<py::str>(pieces))
         set = piece_set_of(pieces);
@@ -342,20 +371,49 @@ std::shared_ptr<PuzzleData> puzzle_data(py::handle board, py::handle pieces)
     return std::make_shared<PuzzleData>(std::move(*on), std::move(*set));
 }
 
-PyPuzzle make_puzzle(py::handle board, py::handle pieces, const std::optional<std::string>& freedom,
-    bool leftover, bool raw, unsigned threads,
-    const std::optional<std::pair<unsigned, unsigned>>& part, py::object progress)
+// Part i of k (None for the whole), as the command's --part takes it but counted from 0.
+std::optional<std::pair<unsigned, unsigned>> part_of(py::handle part)
 {
+    if (part.is_none())
+        return std::nullopt;
+    const auto whole = [](py::handle value) {
+        return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+    };
+    if (!py::isinstance<py::sequence>(part) || py::isinstance<py::str>(part) || py::len(part) != 2
+        || !whole(part[py::int_(0)]) || !whole(part[py::int_(1)]))
+        throw py::type_error("part: expected (i, k), two whole numbers, not " + type_name(part));
+    int i_overflow = 0;
+    int k_overflow = 0;
+    const long long i
+        = PyLong_AsLongLongAndOverflow(py::object(part[py::int_(0)]).ptr(), &i_overflow);
+    const long long k
+        = PyLong_AsLongLongAndOverflow(py::object(part[py::int_(1)]).ptr(), &k_overflow);
+    if (i_overflow != 0 || k_overflow != 0 || i < 0 || i >= k || std::uint64_t(k) > cli::max_number)
+        throw py::value_error("part (" + std::string(py::str(part[py::int_(0)])) + ", "
+            + std::string(py::str(part[py::int_(1)]))
+            + "): expected (i, k) with 0 <= i < k <= " + std::to_string(cli::max_number));
+    return std::pair(unsigned(i), unsigned(k));
+}
+
+PyPuzzle make_puzzle(py::handle board, py::handle pieces, py::handle freedom_name,
+    py::handle leftover_flag, py::handle raw_flag, py::handle thread_count, py::handle part_given,
+    py::object progress)
+{
+    if (!freedom_name.is_none() && !py::isinstance<py::str>(freedom_name))
+        throw py::type_error("freedom: expected " + cli::alternatives(freedom_names()) + ", not "
+            + type_name(freedom_name));
+    const bool leftover = flag_of(leftover_flag, "leftover");
+    const bool raw = flag_of(raw_flag, "raw");
+    const auto threads = unsigned(whole_number_of(thread_count, "threads", 0, cli::max_threads));
+    const std::optional<std::pair<unsigned, unsigned>> part = part_of(part_given);
     if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
         throw py::type_error("progress: expected a callable, called with a Progress");
-    if (part && (part->second < 1 || part->first >= part->second))
-        throw py::value_error("part (" + std::to_string(part->first) + ", "
-            + std::to_string(part->second) + "): expected (i, k) with 0 <= i < k");
     std::shared_ptr<PuzzleData> data = puzzle_data(board, pieces);
     const Grid grid = data->board.grid();
     for (const cli::NamedShape& piece : data->pieces.pieces)
         cli::row_of(grid).add_to(data->puzzle, piece.cells, piece.copies, piece.name);
-    data->freedom = freedom ? freedom_of(*freedom) : cli::default_freedom(grid);
+    data->freedom = freedom_name.is_none() ? cli::default_freedom(grid)
+                                           : freedom_of(freedom_name.cast<std::string>());
     data->leftover = leftover;
     data->raw = raw;
     data->threads = threads;
@@ -390,6 +448,7 @@ template <typename Search> auto search(PyPuzzle& puzzle, Search&& run)
     data.ended();
     claim.release();
     hooks.rethrow();
+    require_not_cancelled(data.puzzle.last_result());
     return std::move(*result);
 }
 
@@ -412,6 +471,9 @@ std::string puzzle_repr(const PyPuzzle& puzzle)
 
 void bind_puzzle(py::module_& module)
 {
+    py::register_exception<SearchCancelled>(module, "SearchCancelled", PyExc_RuntimeError).doc()
+        = "Raised by a search that cancel() or a progress callback returning False "
+          "stopped: what it reached is not the whole count (see Puzzle.last_result).";
     py::class_<Progress>(
         module, "Progress", "What a running search reports to a progress callback.")
         .def_readonly("solutions", &Progress::solutions, "Solutions found so far.")
@@ -437,6 +499,12 @@ void bind_puzzle(py::module_& module)
             "Seconds the search took.")
         .def_property_readonly("complete", &SearchResult::complete,
             "Whether the search went through (or proved the puzzle impossible).")
+        .def_readonly("threads", &SearchResult::threads,
+            "The threads that searched: fewer than threads_wanted when the system would start no "
+            "more (a limit on processes or memory); 0 when no search ran.")
+        .def_readonly("threads_wanted", &SearchResult::threads_wanted,
+            "The threads the search was to have: the Puzzle's threads, or one per core that the "
+            "process may run on.")
         .def("__repr__", [](const SearchResult& result) {
             return "<SearchResult: " + to_string(result.end) + ", "
                 + std::to_string(result.solutions) + " solutions, " + std::to_string(result.nodes)
@@ -468,7 +536,10 @@ void bind_puzzle(py::module_& module)
         "A solution: one placement per piece copy used, ordered by piece, then copy.")
         .def("__len__", [](const PySolution& solution) { return solution.placements.size(); })
         .def("__getitem__",
-            [placement_at](const PySolution& solution, long long i) {
+            [placement_at](const PySolution& solution, py::handle i) {
+                if (!py::isinstance<py::int_>(i))
+                    throw py::type_error(
+                        "a Solution is indexed by a position, not " + type_name(i));
                 return placement_at(solution,
                     position_of(i, solution.placements.size(), "placement", "a solution"));
             })
@@ -497,10 +568,15 @@ void bind_puzzle(py::module_& module)
                 return "<Solution of " + std::to_string(solution.placements.size()) + " pieces>\n"
                     + solution_text(solution);
             })
-        .def("svg", &solution_svg, py::arg("cell_size") = 32.0, py::arg("title") = "",
-            "An SVG document of the solution, each piece outlined and named.")
         .def(
-            "_repr_svg_", [](const PySolution& solution) { return solution_svg(solution, 32, ""); })
+            "svg",
+            [](const PySolution& solution, py::handle cell_size, py::handle title) {
+                return solution_svg(solution, picture_style_of(cell_size, title));
+            },
+            py::arg("cell_size") = 32.0, py::arg("title") = "",
+            "An SVG document of the solution, each piece outlined and named.")
+        .def("_repr_svg_",
+            [](const PySolution& solution) { return solution_svg(solution, PictureStyle {}); })
         .def("json", &solution_json,
             "The solution as the command's JSON listing: grid, pieces, board, solutions.");
 
@@ -511,25 +587,34 @@ void bind_puzzle(py::module_& module)
         .def("__next__", &SolutionStream::next)
         .def("close", &SolutionStream::close, "Stops the search.");
 
+    static const std::string puzzle_arguments
+        = "board: a Board or a board's name ('6x10'); "
+          "pieces: a PieceSet, a set's name ('pentominoes') or an iterable of pieces. freedom: "
+          "'free' (turned and mirrored, the default on the plane grids), 'one-sided' (turned only, "
+          "the default on the cube grid) or 'fixed'. leftover: pieces may be left over (the board "
+          "is still covered exactly). raw: every placement counts, not up to symmetry. threads: 0 "
+          "for one per core that the process may run on, else up to "
+        + std::to_string(cli::max_threads)
+        + "; where the system starts fewer, the search runs on those (last_result.threads). "
+          "part=(i, k): part i (from 0) of k disjoint parts whose counts add up to the whole, k "
+          "up to "
+        + std::to_string(cli::max_number)
+        + ". progress: called with a Progress about four times a second while a search runs; "
+          "returning False stops it (and the search raises SearchCancelled).";
     py::class_<PyPuzzle>(module, "Puzzle",
         "A puzzle: a board to fill with pieces. count() counts the solutions, iterating lists "
         "them, first() gives one. Up to symmetry unless raw: solutions that are images of each "
         "other under a symmetry of the board count once.")
         .def(py::init(&make_puzzle), py::arg("board"), py::arg("pieces"), py::kw_only(),
             py::arg("freedom") = py::none(), py::arg("leftover") = false, py::arg("raw") = false,
-            py::arg("threads") = 0u, py::arg("part") = py::none(), py::arg("progress") = py::none(),
-            "board: a Board or a board's name ('6x10'); pieces: a PieceSet, a set's name "
-            "('pentominoes') or an iterable of pieces. freedom: 'free' (turned and mirrored, "
-            "the default on the plane grids), 'one-sided' (turned only, the default on the cube "
-            "grid) or 'fixed'. leftover: pieces may be left over (the board is still covered "
-            "exactly). raw: every placement counts, not up to symmetry. threads: 0 for one per "
-            "core. part=(i, k): part i (from 0) of k disjoint parts whose counts add up to the "
-            "whole. progress: called with a Progress about four times a second while a search "
-            "runs; returning False stops it.")
+            py::arg("threads") = 0, py::arg("part") = py::none(), py::arg("progress") = py::none(),
+            puzzle_arguments.c_str())
         .def(
             "count",
             [](PyPuzzle& puzzle) { return search(puzzle, [](Puzzle& p) { return p.count(); }); },
-            "The number of solutions. KeyboardInterrupt (Ctrl-C) stops it within a second.")
+            "The number of solutions. KeyboardInterrupt (Ctrl-C) stops it within a second; "
+            "cancel() or the progress callback returning False stop it with SearchCancelled, "
+            "never a partial count.")
         .def(
             "first",
             [](PyPuzzle& puzzle) -> std::optional<PySolution> {
@@ -538,14 +623,17 @@ void bind_puzzle(py::module_& module)
                     return std::nullopt;
                 return PySolution { puzzle.data, std::move(*found) };
             },
-            "The first solution, or None.")
+            "The first solution, or None when there is none; SearchCancelled when cancel() or "
+            "the progress callback stopped the search before it found one.")
         .def(
             "__iter__",
             [](const PyPuzzle& puzzle) {
                 return std::make_unique<SolutionStream>(puzzle.data, puzzle.progress);
             },
             "The solutions, one at a time, as the search finds them (in the same order whatever "
-            "the threads); breaking out of the loop stops the search.")
+            "the threads); breaking out of the loop stops the search. cancel() or the progress "
+            "callback returning False end the iteration with SearchCancelled, not as if it had "
+            "gone through; RuntimeError when the system starts no thread for the search.")
         .def(
             "impossibility",
             [](const PyPuzzle& puzzle) {
@@ -555,7 +643,8 @@ void bind_puzzle(py::module_& module)
             "Why the puzzle has no solution, when a check before the search proves it; else None.")
         .def(
             "cancel", [](const PyPuzzle& puzzle) { puzzle.data->puzzle.cancel(); },
-            "Asks a running search to stop; safe from any thread.")
+            "Asks a running search to stop; safe from any thread. The search raises "
+            "SearchCancelled.")
         .def_property_readonly(
             "last_result", [](const PyPuzzle& puzzle) { return puzzle.data->last_result(); },
             "How the last search ended (a SearchResult), None before the first.")

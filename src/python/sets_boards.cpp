@@ -20,18 +20,6 @@ namespace tazu::python {
 
 namespace {
 
-unsigned copies_of(py::handle copies)
-{
-    if (!py::isinstance<py::int_>(copies))
-        throw py::type_error("copies: expected a whole number, not "
-            + std::string(py::str(copies.get_type().attr("__name__"))));
-    const auto count = copies.cast<long long>();
-    if (count < 1 || std::uint64_t(count) > cli::max_copies)
-        throw py::value_error("copies " + std::to_string(count) + ": expected 1 to "
-            + std::to_string(cli::max_copies));
-    return unsigned(count);
-}
-
 // Names for pieces given without one: the catalogue's, else a number that no other piece has.
 class Namer {
 public:
@@ -85,7 +73,7 @@ py::object piece_at(const PieceSet& set, py::handle key)
     }
     if (!py::isinstance<py::int_>(key))
         throw py::type_error("a PieceSet is indexed by a position or a piece's name");
-    const std::size_t at = position_of(key.cast<long long>(), set.pieces.size(), "piece", "a set");
+    const std::size_t at = position_of(key, set.pieces.size(), "piece", "a set");
     return piece_object(set.grid, set.pieces[at].cells);
 }
 
@@ -202,7 +190,7 @@ PieceSet piece_set_of(py::handle pieces)
             name = entry[0].cast<std::string>();
             piece = entry[1];
             if (entry.size() == 3)
-                copies = copies_of(entry[2]);
+                copies = unsigned(whole_number_of(entry[2], "copies", 1, cli::max_copies));
         }
         std::optional<std::pair<Grid, CellSet>> cells = piece_cells(piece);
         if (!cells)

@@ -27,6 +27,32 @@ Freedom freedom_of(const std::string& name)
     throw py::value_error("freedom '" + name + "': expected " + cli::alternatives(freedom_names()));
 }
 
+std::string type_name(py::handle value)
+{
+    return std::string(py::str(value.get_type().attr("__name__")));
+}
+
+std::uint64_t whole_number_of(
+    py::handle value, const std::string& name, std::uint64_t least, std::uint64_t most)
+{
+    if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
+        throw py::type_error(name + ": expected a whole number, not " + type_name(value));
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow != 0 || number < 0 || std::uint64_t(number) < least
+        || std::uint64_t(number) > most)
+        throw py::value_error(name + " " + std::string(py::str(value)) + ": expected "
+            + std::to_string(least) + " to " + std::to_string(most));
+    return std::uint64_t(number);
+}
+
+bool flag_of(py::handle value, const std::string& name)
+{
+    if (!py::isinstance<py::bool_>(value))
+        throw py::type_error(name + ": expected True or False, not " + type_name(value));
+    return value.cast<bool>();
+}
+
 py::tuple cell_tuple(const Index& cell, Grid grid)
 {
     if (describe(grid).dimensions == 3)
@@ -73,6 +99,17 @@ std::size_t position_of(
     return std::size_t(at);
 }
 
+std::size_t position_of(
+    py::handle index, std::size_t size, const std::string& item, const std::string& sequence)
+{
+    int overflow = 0;
+    const long long at = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow != 0)
+        throw py::index_error(item + " " + std::string(py::str(index)) + " of " + sequence + " of "
+            + std::to_string(size));
+    return position_of(at, size, item, sequence);
+}
+
 Index cell_of(py::handle cell)
 {
     if (!py::isinstance<py::sequence>(cell) || py::isinstance<py::str>(cell))
@@ -93,7 +130,7 @@ CellSet cells_of(py::handle cells_or_text, Grid grid)
         return cell_set_from_text(cells_or_text.cast<std::string>(), grid);
     if (!py::isinstance<py::iterable>(cells_or_text))
         throw py::type_error("expected cells (an iterable of (x, y) tuples) or a text drawing, not "
-            + std::string(py::str(cells_or_text.get_type().attr("__name__"))));
+            + type_name(cells_or_text));
     const bool plane = describe(grid).dimensions == 2;
     CellSet cells;
     for (const py::handle cell : cells_or_text) {
@@ -139,6 +176,21 @@ py::object piece_object(Grid grid, const CellSet& cells)
         break;
     }
     return py::cast(CubePiece(cells));
+}
+
+PictureStyle picture_style_of(py::handle cell_size, py::handle title)
+{
+    if (!(py::isinstance<py::int_>(cell_size) || py::isinstance<py::float_>(cell_size))
+        || py::isinstance<py::bool_>(cell_size))
+        throw py::type_error("cell_size: expected pixels per cell, not " + type_name(cell_size));
+    if (!py::isinstance<py::str>(title))
+        throw py::type_error("title: expected a str, not " + type_name(title));
+    PictureStyle style;
+    style.cell_size = PyFloat_AsDouble(cell_size.ptr()); // an int too large: OverflowError
+    if (PyErr_Occurred())
+        throw py::error_already_set();
+    style.title = title.cast<std::string>();
+    return style;
 }
 
 std::string svg_of(const std::vector<Picture>& pictures, const PictureStyle& style)

@@ -25,6 +25,15 @@ Grid grid_of(const std::string& name);
 /// The freedom of a name ("free", "one-sided", "fixed"); ValueError for another.
 Freedom freedom_of(const std::string& name);
 
+/// The name of a value's type, for messages: "str".
+std::string type_name(py::handle value);
+/// A whole number (an int, not a bool) from least to most; TypeError for another type and
+/// ValueError out of the range, naming the argument: "threads 2000: expected 0 to 1024".
+std::uint64_t whole_number_of(
+    py::handle value, const std::string& name, std::uint64_t least, std::uint64_t most);
+/// True or False; TypeError for anything else: "raw: expected True or False, not str".
+bool flag_of(py::handle value, const std::string& name);
+
 /// A cell as Python holds it: (x, y) on a plane grid, (x, y, z) on the cube grid.
 py::tuple cell_tuple(const Index& cell, Grid grid);
 /// The cells in their order, as a tuple of cell tuples.
@@ -48,6 +57,9 @@ template <typename P> CellSet cells_of_piece(const P& piece)
 /// IndexError, naming the index as given, when there is none: "piece 20 of a set of 12".
 std::size_t position_of(
     long long index, std::size_t size, const std::string& item, const std::string& sequence);
+/// The same for a Python int, however large.
+std::size_t position_of(
+    py::handle index, std::size_t size, const std::string& item, const std::string& sequence);
 /// The grid and the normalized cells of a piece of any grid; none for an object that is none.
 std::optional<std::pair<Grid, CellSet>> piece_cells(py::handle piece);
 /// The piece of these cells on grid, as an object of its grid's class.
@@ -83,6 +95,9 @@ struct PictureStyle {
     double cell_size = 32;
     std::string title;
 };
+/// The style that svg(cell_size, title) asks for; TypeError for a cell size that is no number or
+/// a title that is no str.
+PictureStyle picture_style_of(py::handle cell_size, py::handle title);
 std::string svg_of(const std::vector<Picture>& pictures, const PictureStyle& style);
 
 /// Registers the classes of each file of the module.

@@ -215,6 +215,16 @@ class SearchResult:
     def elapsed(self) -> float: ...
     @property
     def complete(self) -> bool: ...
+    @property
+    def threads(self) -> int:
+        """The threads that searched: fewer than threads_wanted when the system would start no
+        more (a limit on processes or memory); 0 when no search ran."""
+    @property
+    def threads_wanted(self) -> int: ...
+
+class SearchCancelled(RuntimeError):
+    """Raised by a search that cancel() or a progress callback returning False stopped: what it
+    reached is not the whole count (see Puzzle.last_result)."""
 
 class Placement:
     """One piece copy on the board."""
@@ -265,9 +275,15 @@ class Puzzle:
         part: Optional[Tuple[int, int]] = None,
         progress: Optional[Callable[[Progress], Optional[bool]]] = None,
     ) -> None: ...
-    def count(self) -> int: ...
-    def first(self) -> Optional[Solution]: ...
-    def __iter__(self) -> SolutionIterator: ...
+    def count(self) -> int:
+        """The number of solutions; SearchCancelled, never a partial count, when cancel() or
+        the progress callback stopped the search."""
+    def first(self) -> Optional[Solution]:
+        """The first solution, None when there is none; SearchCancelled when the search was
+        stopped before it found one."""
+    def __iter__(self) -> SolutionIterator:
+        """The solutions as the search finds them; cancel() or the progress callback ends the
+        iteration with SearchCancelled."""
     def impossibility(self) -> Optional[str]: ...
     def cancel(self) -> None: ...
     @property

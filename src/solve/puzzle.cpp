@@ -8,6 +8,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace tazu {
 
 namespace {
@@ -25,6 +29,18 @@ SearchResult::End end_of(detail::SearchOutcome::End end)
         break;
     }
     return SearchResult::End::complete;
+}
+
+// The cores that the process may run on: its CPU affinity where the system tells it (taskset,
+// a cgroup's cpuset, a batch system's allocation), else all of them.
+unsigned cores_available()
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return unsigned(CPU_COUNT(&cores));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -160,8 +176,7 @@ struct Puzzle::Impl {
                 = detail::state_mismatch(*resumed, *split, part_index))
                 throw InvalidArgument("tazu::Puzzle::resume", *mismatch);
         detail::SearchSettings settings;
-        settings.threads
-            = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+        settings.threads = threads != 0 ? threads : cores_available();
         settings.part_index = part_index;
         settings.limit = limit_now;
         settings.cancel = &cancel_requested;
@@ -188,6 +203,8 @@ struct Puzzle::Impl {
         last.nodes = outcome.nodes;
         last.end = end_of(outcome.end);
         last.elapsed = outcome.elapsed;
+        last.threads = outcome.threads;
+        last.threads_wanted = settings.threads;
         return last;
     }
 };

@@ -46,6 +46,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace tazu::detail {
@@ -1029,19 +1030,30 @@ SearchOutcome run(const SearchModel& model, const SearchSplit& split,
     std::condition_variable done_changed;
     unsigned running = 0;
     std::vector<std::thread> workers;
+    workers.reserve(threads);
+    // A thread that the system refuses (a limit on processes or on memory for its stack) is
+    // not an error: the search runs on those it has, and says how many (SearchOutcome).
     for (unsigned t = watches ? 0 : 1; t < threads; ++t) {
         {
             const std::lock_guard<std::mutex> lock(done_mutex);
             ++running;
         }
-        workers.emplace_back([&] {
-            work(nullptr);
+        try {
+            workers.emplace_back([&] {
+                work(nullptr);
+                const std::lock_guard<std::mutex> lock(done_mutex);
+                --running;
+                done_changed.notify_all();
+            });
+        } catch (const std::system_error&) {
             const std::lock_guard<std::mutex> lock(done_mutex);
             --running;
-            done_changed.notify_all();
-        });
+            break;
+        }
     }
-    if (watches) {
+    // Without a worker, the thread that called searches itself, reporting as it goes.
+    const bool watching = watches && !workers.empty();
+    if (watching) {
         std::unique_lock<std::mutex> lock(done_mutex);
         while (!done_changed.wait_for(lock, interval, [&] { return running == 0; })) {
             lock.unlock();
@@ -1072,7 +1084,7 @@ SearchOutcome run(const SearchModel& model, const SearchSplit& split,
     if (failure)
         std::rethrow_exception(failure);
     return SearchOutcome { shared.solutions.load(), split.nodes + shared.nodes.load(), shared.end(),
-        Clock::now() - start };
+        Clock::now() - start, unsigned(workers.size()) + (watching ? 0 : 1) };
 }
 
 } // namespace

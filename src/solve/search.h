@@ -79,6 +79,7 @@ struct SearchOutcome {
     std::uint64_t nodes = 0;
     End end = End::complete;
     std::chrono::duration<double> elapsed {};
+    unsigned threads = 1; ///< that searched: settings.threads unless the system refused some
 };
 
 /// Runs the search of the split's part settings.part_index; the model must have no

@@ -9,8 +9,12 @@ import json
 import math
 import os
 import pickle
+import random
 import re
+import resource
 import signal
+import subprocess
+import sys
 import threading
 import time
 import xml.etree.ElementTree as ET
@@ -602,6 +606,20 @@ ERRORS = [
     (lambda: PENTOMINOES + tazu.piece_set("hexiamonds"), ValueError, "one of the triangle grid"),
     (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(2, 2)), ValueError, r"expected \(i, k\) with 0 <= i < k"),
     (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(0, 0)), ValueError, r"part \(0, 0\)"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(-1, 4)), ValueError, r"part \(-1, 4\): expected"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(0, 100001)), ValueError, r"0 <= i < k <= 100000"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(0, 2**64)), ValueError, r"part \(0, 18446744073709551616\)"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(0, 1, 2)), TypeError, r"part: expected \(i, k\)"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part=(0.5, 2)), TypeError, "two whole numbers"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, part="0/2"), TypeError, "two whole numbers, not str"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, threads=-1), ValueError, "threads -1: expected 0 to 1024"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, threads=1025), ValueError, "threads 1025: expected 0 to 1024"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, threads=2**64), ValueError, "threads 18446744073709551616"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, threads=2.0), TypeError, "threads: expected a whole number, not float"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, threads=True), TypeError, "not bool"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, raw="yes"), TypeError, "raw: expected True or False, not str"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, leftover=1), TypeError, "leftover: expected True or False, not int"),
+    (lambda: tazu.Puzzle("6x10", PENTOMINOES, freedom=3), TypeError, "freedom: expected free, one-sided or fixed, not int"),
     (lambda: tazu.Puzzle("6x10", PENTOMINOES, freedom="any"), ValueError, "freedom 'any'"),
     (lambda: tazu.Puzzle("6x10", PENTOMINOES, progress=3), TypeError, "progress: expected a callable"),
     (lambda: tazu.Puzzle(5, PENTOMINOES), TypeError, "board: expected a Board or a board's name"),
@@ -613,6 +631,11 @@ ERRORS = [
         "pieces of the triangle grid on a board of the square grid",
     ),
     (lambda: SOLUTION[12], IndexError, "placement 12 of a solution of 12"),
+    (lambda: SOLUTION[-(2**70)], IndexError, "placement -1180591620717411303424 of a solution of 12"),
+    (lambda: SOLUTION["F"], TypeError, "a Solution is indexed by a position, not str"),
+    (lambda: PENTOMINOES[2**64], IndexError, "piece 18446744073709551616 of a set of 12"),
+    (lambda: SOLUTION.svg(cell_size="big"), TypeError, "cell_size: expected pixels per cell, not str"),
+    (lambda: SOLUTION.svg(title=3), TypeError, "title: expected a str, not int"),
     (lambda: SOLUTION.svg(cell_size=0), ValueError, "cell_size 0: expected pixels per cell"),
     (lambda: tazu.board("6x10").svg(cell_size=float("nan")), ValueError, "cell_size nan"),
 ]
@@ -620,8 +643,16 @@ ERRORS = [
 
 @pytest.mark.parametrize("call, error, message", ERRORS, ids=[e[2] for e in ERRORS])
 def test_errors(call, error, message):
-    with pytest.raises(error, match=message):
+    with pytest.raises(error, match=message) as raised:
         call()
+    assert "\n" not in str(raised.value) and "incompatible" not in str(raised.value)
+
+
+def test_puzzle_arguments_at_the_commands_limits():
+    """threads= and part= take what --threads and --part take (part counted from 0)."""
+    puzzle = tazu.Puzzle("6x10", PENTOMINOES, threads=1024, part=(99999, 100000))
+    assert (puzzle.threads, puzzle.part) == (1024, (99999, 100000))
+    assert tazu.Puzzle("6x10", PENTOMINOES, part=[1, 2]).part == (1, 2)
 
 
 def test_search_refused_beyond_the_memory_budget():
@@ -838,6 +869,47 @@ def test_threads_give_the_same_solutions_in_the_same_order():
     assert one.count() == several.count() == 2339
 
 
+def run_limited(code, processes):
+    """Runs code in a Python of its own under a limit on processes (and so on threads), as a
+    user id of its own: the limit binds no root process, and no other process has that id."""
+    user = random.randrange(200000, 300000)
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_NPROC, (processes, processes))
+        os.setgroups([])
+        os.setgid(user)
+        os.setuid(user)
+
+    return subprocess.run([sys.executable, "-c", code], preexec_fn=limit, capture_output=True, text=True)
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root to run a process as another user")
+@pytest.mark.parametrize("processes", [1, 8])
+def test_a_system_that_starts_fewer_threads(processes):
+    """The search runs on the threads the system starts, and says how many; an iteration, which
+    needs a thread of its own, raises where there is none. Never an abort."""
+    code = """
+import tazu
+puzzle = tazu.Puzzle("6x10", "pentominoes", threads=64)
+print(puzzle.count(), puzzle.last_result.threads, puzzle.last_result.threads_wanted)
+try:
+    print(len(list(puzzle)), puzzle.last_result.threads)
+except RuntimeError as error:
+    print("RuntimeError:", error)
+"""
+    done = run_limited(code, processes)
+    assert done.returncode == 0, done.stderr
+    counted, iterated = done.stdout.splitlines()
+    count, threads, wanted = map(int, counted.split())
+    assert count == 2339 and 1 <= threads < wanted == 64
+    if processes == 1:
+        assert threads == 1  # the calling thread alone
+        assert re.fullmatch("RuntimeError: tazu.Puzzle: cannot start a thread for the search: .+", iterated)
+    else:
+        solutions, threads = map(int, iterated.split())
+        assert solutions == 2339 and 1 <= threads < 64
+
+
 @pytest.mark.parametrize("k", [2, 3, 7])
 def test_parts_add_up_to_the_whole(k):
     whole = {unordered_key(s) for s in tazu.Puzzle("6x10", "pentominoes")}
@@ -960,14 +1032,19 @@ def test_an_exception_in_the_progress_callback_stops_the_search():
 
 
 def test_a_progress_callback_returning_false_cancels():
+    """A partial count must not pass for the whole: count() and the iteration raise."""
     puzzle = long_puzzle(progress=lambda report: False)
     started = time.monotonic()
-    counted = puzzle.count()
+    with pytest.raises(tazu.SearchCancelled, match="cancelled after [0-9]+ solutions"):
+        puzzle.count()
     assert time.monotonic() - started < 2.0
     assert puzzle.last_result.end == "cancelled" and not puzzle.last_result.complete
-    assert counted == puzzle.last_result.solutions
-    seen = sum(1 for _ in puzzle)  # the iteration just ends
+    seen = 0
+    with pytest.raises(tazu.SearchCancelled):
+        for _ in puzzle:
+            seen += 1
     assert 0 < seen and puzzle.last_result.end == "cancelled"
+    assert isinstance(tazu.SearchCancelled("x"), RuntimeError)
 
 
 def test_a_progress_callback_returning_none_lets_the_search_run():
@@ -984,11 +1061,17 @@ def test_cancel_from_another_thread():
     timer = threading.Timer(0.3, puzzle.cancel)
     timer.start()
     started = time.monotonic()
-    counted = puzzle.count()
+    with pytest.raises(tazu.SearchCancelled, match="not the whole count"):
+        puzzle.count()
     timer.join()
     assert time.monotonic() - started < 2.0
     assert puzzle.last_result.end == "cancelled"
-    assert counted == puzzle.last_result.solutions
+    iterator = iter(puzzle)
+    next(iterator)
+    puzzle.cancel()
+    with pytest.raises(tazu.SearchCancelled):
+        for _ in iterator:
+            pass
     puzzle.cancel()  # when nothing runs, nothing to stop: the next search goes through
     small = tazu.Puzzle("3x20", "pentominoes")
     small.cancel()

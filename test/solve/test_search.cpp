@@ -1,6 +1,7 @@
 // The search itself: depth bounded by memory rather than the call stack, the order in which it
 // fills a board with a tail, threads that split one large subtree between them, and the same
-// solutions in the same order whatever the number of threads.
+// solutions in the same order whatever the number of threads; by default a thread per core that
+// the process may run on.
 #include "drawing.h"
 #include "puzzle.h"
 #include "squaregridboard.h"
@@ -16,6 +17,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 using namespace tazu;
 
@@ -105,6 +110,8 @@ private slots:
     void threadsSplitOneLargeSubtree();
     void sameSolutionsInTheSameOrder();
     void sameOrderPastTheBuffer();
+    void threadsThatSearched();
+    void defaultThreadsFollowTheAffinity();
 };
 
 // One level per placed piece, at the command's limit of 1,000,000 cells: a recursive search
@@ -225,6 +232,52 @@ void TestSearch::sameOrderPastTheBuffer()
     const auto one = fingerprint(1);
     QCOMPARE(one.first, std::uint64_t(230'817));
     QVERIFY(fingerprint(2) == one);
+}
+
+// The result tells how many threads searched: those asked for, here where the system starts
+// them all; none where no search ran.
+void TestSearch::threadsThatSearched()
+{
+    for (unsigned threads : { 1u, 3u }) {
+        Puzzle puzzle = pentominoes(20, 3, threads);
+        QCOMPARE(puzzle.count(), std::uint64_t(2)); // the 3 x 20 rectangle: 2 ways
+        QCOMPARE(puzzle.last_result().threads, threads);
+        QCOMPARE(puzzle.last_result().threads_wanted, threads);
+    }
+    Puzzle impossible = pentominoes(7, 7, 3); // 49 cells for 60 of pieces
+    QCOMPARE(impossible.count(), std::uint64_t(0));
+    QCOMPARE(impossible.last_result().threads, 0u);
+    QCOMPARE(impossible.last_result().threads_wanted, 0u);
+}
+
+// taskset, cgroups and batch systems give a process some of the machine's cores: by default the
+// search takes one thread for each of those, not for every core of the machine.
+void TestSearch::defaultThreadsFollowTheAffinity()
+{
+#ifdef __linux__
+    cpu_set_t allowed;
+    QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    // Restores the test's cores however it ends.
+    struct Restore {
+        const cpu_set_t& cores;
+        ~Restore() { sched_setaffinity(0, sizeof cores, &cores); }
+    } restore { allowed };
+    for (const int cores : { 1, 2 }) {
+        if (CPU_COUNT(&allowed) < cores)
+            QSKIP("fewer cores than the test narrows the process to");
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0; CPU_COUNT(&some) < cores; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                CPU_SET(cpu, &some);
+        QCOMPARE(sched_setaffinity(0, sizeof some, &some), 0);
+        Puzzle puzzle = pentominoes(20, 3, 0);
+        QCOMPARE(puzzle.count(), std::uint64_t(2));
+        QCOMPARE(puzzle.last_result().threads_wanted, unsigned(cores));
+    }
+#else
+    QSKIP("the CPU affinity is read on Linux only");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestSearch)
