@@ -44,9 +44,17 @@ set(fewer "^tazu: the search ran on [0-9]+ of ([0-9]+) threads: the system would
 
 # Fewer threads: the count, with the note.
 #   name | ulimit | as a user of its own | threads asked | arguments | standard output
-set(cases
-    "processes|-u 4|ON|8|solve --pieces pentominoes --board 6x10 --count|^2339\n$"
-    "processes, solutions|-u 4|ON|8|solve --pieces pentominoes --board 3x20|\n2 solutions up to symmetry\n$")
+set(cases)
+# Only root may run the program as another user (and a limit on processes binds no root
+# process); any other user has processes of its own that the limit would count.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+    list(APPEND cases
+        "processes|-u 4|ON|8|solve --pieces pentominoes --board 6x10 --count|^2339\n$"
+        "processes, solutions|-u 4|ON|8|solve --pieces pentominoes --board 3x20|\n2 solutions up to symmetry\n$")
+else()
+    message(STATUS "not root: the cases under a limit on processes are left out")
+endif()
 if(NOT SANITIZED)
     list(APPEND cases
         "stacks|-s 1000000 -v 6000000|OFF|16|solve --pieces pentominoes --board 6x10 --count|^2339\n$")
