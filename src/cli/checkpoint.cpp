@@ -140,8 +140,9 @@ std::optional<Checkpoint> read_checkpoint(
         throw UsageError("--checkpoint " + path + ": that is the input file '" + *input
             + "'; save the search in a file of its own");
     if (!S_ISREG(status.st_mode))
-        throw UsageError("--checkpoint " + path + ": not a regular file; name a file to save "
-                                                  "the search in");
+        throw UsageError("--checkpoint " + path
+            + ": not a regular file; name a file to save "
+              "the search in");
     if (std::uint64_t(status.st_size) > max_checkpoint_bytes)
         throw refused(path, "too large for a checkpoint");
     std::ifstream file(path, std::ios::binary);

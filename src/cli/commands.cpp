@@ -474,13 +474,13 @@ int run_solve(const SolveOptions& options)
         // A part's result ends with the digest of all of it, the bytes of the earlier runs too.
         ContentDigest written;
         if (!written.add_file(output.unfinished_path(), resumed->output_bytes))
-            throw UsageError("-o " + options.common.output + ": cannot read the solutions written "
-                                                             "so far ("
+            throw UsageError("-o " + options.common.output
+                + ": cannot read the solutions written "
+                  "so far ("
                 + output.unfinished_path() + ")");
         json.emplace(JsonListingWriter::continuing(
             output.stream(), listing_of(SearchResult {}), resumed->state.solutions, written));
-    }
-    else if (format == Format::json)
+    } else if (format == Format::json)
         json.emplace(output.stream(), listing_of(SearchResult {}));
     const std::size_t svg_cap = svg_solution_cap(board_cells);
     std::vector<Solution> kept;

@@ -49,8 +49,8 @@ JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
 {
 }
 
-JsonListingWriter JsonListingWriter::continuing(std::ostream& out, const Listing& start,
-    std::uint64_t solutions, const ContentDigest& written)
+JsonListingWriter JsonListingWriter::continuing(
+    std::ostream& out, const Listing& start, std::uint64_t solutions, const ContentDigest& written)
 {
     JsonListingWriter writer(out, start, false);
     writer.m_solutions = solutions > 0;
@@ -117,8 +117,8 @@ void JsonListingWriter::finish(const Listing& end)
     if (!end.impossibility.empty())
         text += ",\"impossibility\":" + json_text(end.impossibility);
     if (end.part)
-        text += ",\"part\":{\"index\":" + std::to_string(end.part->first) + ",\"count\":"
-            + std::to_string(end.part->second)
+        text += ",\"part\":{\"index\":" + std::to_string(end.part->first)
+            + ",\"count\":" + std::to_string(end.part->second)
             + ",\"version\":" + std::to_string(part_format_version) + '}';
     if (!end.fingerprint.empty())
         text += ",\"fingerprint\":" + json_text(end.fingerprint);

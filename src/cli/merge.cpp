@@ -17,6 +17,7 @@
 
 #include "grid.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -24,7 +25,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <set>
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,10 +287,10 @@ void check_solution(const PuzzleFacts& facts, const Json& solution)
     if (!solution.is_array())
         throw std::invalid_argument("not a list of placements");
     std::vector<bool> covered(facts.board.size());
-    std::set<std::pair<std::size_t, std::uint64_t>> placed;
+    std::vector<std::pair<std::size_t, std::uint64_t>> placed; // each placement's piece and copy
+    placed.reserve(solution.size());
     for (std::size_t i = 0; i < solution.size(); ++i) {
         const Json& placement = solution[i];
-        const std::string where = "placement #" + std::to_string(i + 1) + ": ";
         try {
             if (!placement.is_object())
                 throw std::invalid_argument("not an object");
@@ -299,15 +299,16 @@ void check_solution(const PuzzleFacts& facts, const Json& solution)
                 throw std::invalid_argument("piece " + std::to_string(piece) + " of "
                     + std::to_string(facts.names.size()) + " pieces");
             if (json::text_member(placement, "name") != facts.names[piece])
-                throw std::invalid_argument("\"name\" is not that of piece "
-                    + std::to_string(piece) + " ('" + facts.names[piece] + "')");
+                throw std::invalid_argument("\"name\" is not that of piece " + std::to_string(piece)
+                    + " ('" + facts.names[piece] + "')");
             const auto copy = whole_member<std::uint64_t>(placement, "copy");
             if (copy >= facts.copies[piece])
                 throw std::invalid_argument("copy " + std::to_string(copy) + " of a piece of "
                     + std::to_string(facts.copies[piece]));
-            if (!placed.emplace(piece, copy).second)
+            if (std::find(placed.begin(), placed.end(), std::pair(piece, copy)) != placed.end())
                 throw std::invalid_argument("copy " + std::to_string(copy) + " of '"
                     + facts.names[piece] + "' placed twice");
+            placed.emplace_back(piece, copy);
             const Json& cells = json::member(placement, "cells");
             if (!cells.is_array() || cells.size() != facts.sizes[piece])
                 throw std::invalid_argument("not the " + std::to_string(facts.sizes[piece])
@@ -322,7 +323,8 @@ void check_solution(const PuzzleFacts& facts, const Json& solution)
                 covered[found->second] = true;
             }
         } catch (const std::invalid_argument& error) {
-            throw std::invalid_argument(where + error.what());
+            throw std::invalid_argument(
+                "placement #" + std::to_string(i + 1) + ": " + error.what());
         }
     }
 }
@@ -347,8 +349,10 @@ PartResult read_part(const std::string& path, const std::function<void(const Jso
     if (::stat(path.c_str(), &status) != 0)
         throw UsageError(path + ": cannot read it: " + error_text());
     if (S_ISDIR(status.st_mode))
-        throw UsageError(path + ": a directory, not a part's result; give the parts' files "
-                                "(e.g. " + path + "/part-*.json)");
+        throw UsageError(path
+            + ": a directory, not a part's result; give the parts' files "
+              "(e.g. "
+            + path + "/part-*.json)");
     if (!S_ISREG(status.st_mode))
         throw UsageError(path + ": not a regular file; give the parts' files");
     DigestingReader reader(path, std::uint64_t(status.st_size));
@@ -357,13 +361,13 @@ PartResult read_part(const std::string& path, const std::function<void(const Jso
     PartResult result;
     result.file = path;
     StreamedDocument document([&](const Json& members, const Json& solution) {
-        const std::string where = "solution #" + std::to_string(document.solutions()) + ": ";
         try {
             if (!facts)
                 facts = facts_of(members);
             check_solution(*facts, solution);
         } catch (const std::invalid_argument& error) {
-            throw UsageError(path + ": " + where + error.what());
+            throw UsageError(
+                path + ": solution #" + std::to_string(document.solutions()) + ": " + error.what());
         }
         each(solution);
     });
@@ -398,8 +402,8 @@ PartResult read_part(const std::string& path, const std::function<void(const Jso
         if (result.count < 1 || result.count > max_number || result.index < 1
             || result.index > result.count)
             throw UsageError(path + ": part #" + std::to_string(result.index) + " of "
-                + std::to_string(result.count) + "; expected 1 <= I <= K <= "
-                + std::to_string(max_number));
+                + std::to_string(result.count)
+                + "; expected 1 <= I <= K <= " + std::to_string(max_number));
         result.fingerprint = json::text_member(members, "fingerprint");
         const std::string end = json::text_member(members, "end");
         if (end != "complete" && end != "impossible")
@@ -485,8 +489,8 @@ int run_merge(const MergeOptions& options)
         const auto [at, fresh] = by_index.emplace(parts.back().index, &parts.back());
         if (!fresh)
             throw UsageError("part #" + std::to_string(parts.back().index) + " of "
-                + std::to_string(parts.back().count) + " given twice: " + at->second->file
-                + " and " + file);
+                + std::to_string(parts.back().count) + " given twice: " + at->second->file + " and "
+                + file);
     }
     const unsigned count = parts.front().count;
     std::vector<unsigned> missing;

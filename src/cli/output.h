@@ -16,7 +16,8 @@ struct stat;
 namespace tazu::cli {
 
 /// The one of inputs that is the file (by device and inode: any name of it), if any.
-std::optional<std::string> input_at(const struct stat& file, const std::vector<std::string>& inputs);
+std::optional<std::string> input_at(
+    const struct stat& file, const std::vector<std::string>& inputs);
 
 /// Standard output, or a file replaced only once the result is complete: the result goes to a
 /// new file in the same folder, renamed over the file by commit(). A failed or interrupted run
