@@ -124,10 +124,12 @@ void JsonListingWriter::finish(const Listing& end)
         text += ",\"fingerprint\":" + json_text(end.fingerprint);
     if (end.nodes)
         text += ",\"nodes\":" + std::to_string(*end.nodes);
-    write(text);
-    if (end.part)
-        write(",\"check\":\"" + m_written.hex() + '"');
-    write("}\n");
+    if (end.part) {
+        write(text);
+        write(std::string(part_check_opening) + m_written.hex() + std::string(part_check_closing));
+    } else {
+        write(text + "}\n");
+    }
 }
 
 } // namespace tazu::cli

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct Listing {
 
 /// The version of a part's result, "version" in its "part": 2 since the result carries "check".
 constexpr unsigned part_format_version = 2;
+/// What a part's result ends with: its digest between these.
+constexpr std::string_view part_check_opening = ",\"check\":\"";
+constexpr std::string_view part_check_closing = "\"}\n";
 
 /// The listing as a JSON object (one line, then '\n'):
 /// {"grid": "square"|"triangle"|"hex"|"cube",

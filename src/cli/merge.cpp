@@ -34,13 +34,10 @@ namespace tazu::cli {
 namespace {
 
 using json::Json;
-using json::whole;
 using json::whole_member;
 
-// What a part's result ends with, around its digest: ,"check":"<16 hex digits>"}\n.
-const std::string check_opening = ",\"check\":\"";
-const std::string check_closing = "\"}\n";
-constexpr std::size_t check_bytes = 10 + 16 + 3;
+// The bytes after those a part's digest covers: ,"check":"<16 hex digits>"}\n.
+constexpr std::size_t check_bytes = part_check_opening.size() + 16 + part_check_closing.size();
 
 std::string error_text() { return std::strerror(errno); }
 
@@ -103,7 +100,6 @@ public:
     {
     }
 
-    bool object() const { return m_where != Where::before; }
     const Json& members() const { return m_members; }
     bool listed() const { return m_listed; }
     std::uint64_t solutions() const { return m_solutions; }
@@ -426,7 +422,9 @@ PartResult read_part(const std::string& path, const std::function<void(const Jso
             + " solutions, but counts " + std::to_string(result.solutions));
     const auto check = members.find("check");
     if (check == members.end() || !check->is_string()
-        || reader.tail() != check_opening + check->get<std::string>() + check_closing
+        || reader.tail()
+            != std::string(part_check_opening) + check->get<std::string>()
+                + std::string(part_check_closing)
         || reader.digest().hex() != check->get<std::string>())
         throw UsageError(path
             + ": changed since solve wrote it (its \"check\" is not the digest of its content); "
