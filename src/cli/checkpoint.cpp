@@ -4,15 +4,15 @@
 
 #include "checkpoint.h"
 
+#include "digest.h"
 #include "inputs.h"
-
-#include <nlohmann/json.hpp>
+#include "json_members.h"
+#include "output.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -22,7 +22,11 @@ namespace tazu::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::Json;
+using json::member;
+using json::text_member;
+using json::whole;
+using json::whole_member;
 
 constexpr const char* format_name = "tazu checkpoint";
 constexpr int format_version = 1;
@@ -31,19 +35,11 @@ constexpr std::uint64_t max_checkpoint_bytes = std::uint64_t(256) << 20;
 
 std::string error_text() { return std::strerror(errno); }
 
-// FNV-1a, 64 bits, in hex: catches damage, not forgery (the file is the user's own).
 std::string digest_of(const std::string& text)
 {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 0x100000001b3;
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string hex(16, '0');
-    for (int i = 0; i < 16; ++i)
-        hex[std::size_t(i)] = digits[hash >> (60 - 4 * i) & 0xf];
-    return hex;
+    ContentDigest digest;
+    digest.add(text);
+    return digest.hex();
 }
 
 std::string text_of(const Json& value) { return value.dump(); }
@@ -67,36 +63,6 @@ Json json_of(const Checkpoint& checkpoint)
     document["writes"] = checkpoint.writes;
     document["output_bytes"] = checkpoint.output_bytes;
     return document;
-}
-
-const Json& member(const Json& document, const char* name)
-{
-    const auto found = document.find(name);
-    if (found == document.end())
-        throw std::invalid_argument(std::string("no \"") + name + "\"");
-    return *found;
-}
-
-std::string text_member(const Json& document, const char* name)
-{
-    const Json& value = member(document, name);
-    if (!value.is_string())
-        throw std::invalid_argument(std::string("\"") + name + "\" is not a string");
-    return value.get<std::string>();
-}
-
-// A whole number up to T's largest, checked before it is converted: a float or a negative
-// number must not reach get<T>().
-template <typename T> T whole(const Json& value, const char* name)
-{
-    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > std::numeric_limits<T>::max())
-        throw std::invalid_argument(std::string("\"") + name + "\" is not a whole number in range");
-    return T(value.get<std::uint64_t>());
-}
-
-template <typename T> T whole_member(const Json& document, const char* name)
-{
-    return whole<T>(member(document, name), name);
 }
 
 Checkpoint checkpoint_of(const Json& document)
@@ -158,11 +124,25 @@ bool sync_path(const std::string& path, int flags)
 
 } // namespace
 
-std::optional<Checkpoint> read_checkpoint(const std::string& path)
+std::optional<Checkpoint> read_checkpoint(
+    const std::string& path, const std::vector<std::string>& inputs)
 {
     struct stat status { };
-    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
-        return std::nullopt;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw UsageError("--checkpoint " + path + ": cannot read it: " + error_text());
+    }
+    if (S_ISDIR(status.st_mode))
+        throw UsageError("--checkpoint " + path
+            + ": a directory; name a file (it may be one in that directory) to save the search in");
+    if (const std::optional<std::string> input = input_at(status, inputs))
+        throw UsageError("--checkpoint " + path + ": that is the input file '" + *input
+            + "'; save the search in a file of its own");
+    if (!S_ISREG(status.st_mode))
+        throw UsageError("--checkpoint " + path
+            + ": not a regular file; name a file to save "
+              "the search in");
     if (std::uint64_t(status.st_size) > max_checkpoint_bytes)
         throw refused(path, "too large for a checkpoint");
     std::ifstream file(path, std::ios::binary);
@@ -173,6 +153,18 @@ std::optional<Checkpoint> read_checkpoint(const std::string& path)
     if (!file && !file.eof())
         throw UsageError("--checkpoint " + path + ": cannot read it");
     return checkpoint_from_text(text.str(), path);
+}
+
+void check_checkpoint_writable(const std::string& path)
+{
+    // The new file that every save writes first, made and removed at once.
+    std::string name = path + ".tazu-XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0)
+        throw UsageError("--checkpoint " + path + ": cannot write it: " + error_text()
+            + "; name a file in a directory that exists and can be written");
+    ::close(descriptor);
+    ::unlink(name.c_str());
 }
 
 Checkpoint checkpoint_from_text(const std::string& text, const std::string& path)

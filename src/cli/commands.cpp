@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "checkpoint.h"
+#include "digest.h"
 #include "grids.h"
 #include "inputs.h"
 #include "interrupts.h"
@@ -343,9 +344,11 @@ int run_solve(const SolveOptions& options)
 
     // What a checkpoint is of: the search (its fingerprint and part), and what the run writes.
     const std::string writes = options.count ? "count" : options.common.format;
+    const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
     std::optional<Checkpoint> resumed;
     if (saves) {
-        resumed = read_checkpoint(options.checkpoint);
+        resumed = read_checkpoint(options.checkpoint, inputs);
+        check_checkpoint_writable(options.checkpoint);
         if (resumed && resumed->writes != writes)
             throw UsageError("--checkpoint " + options.checkpoint + ": saved by a run that "
                 + (resumed->writes == "count" ? std::string("counted (--count)")
@@ -363,24 +366,21 @@ int run_solve(const SolveOptions& options)
             puzzle.resume(resumed->state);
     }
 
-    const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
     Output output = saves && !options.count
         ? Output(options.common.output, inputs, interrupts,
             resumed ? std::optional<std::uint64_t>(resumed->output_bytes) : std::nullopt)
         : Output(options.common.output, inputs, interrupts);
-    // The state the search reached, for a part's result.
-    std::optional<SearchState> reached;
+    // Whether a state was saved, which an interrupted run continues from.
+    bool saved = false;
     std::mutex writing;
-    if (saves || part.second > 0) {
+    if (saves) {
         const bool counting = options.count;
         puzzle.set_checkpoint(
             [&, counting](const SearchState& state) {
-                reached = state;
-                if (!saves)
-                    return;
                 const std::lock_guard<std::mutex> lock(writing);
                 write_checkpoint(options.checkpoint,
                     Checkpoint { state, writes, counting ? 0 : output.synced_size() });
+                saved = true;
             },
             saves ? std::chrono::milliseconds(
                 options.checkpoint_interval != 0 ? options.checkpoint_interval : 1000)
@@ -411,8 +411,7 @@ int run_solve(const SolveOptions& options)
         if (part.second > 0) {
             listing.part = part;
             listing.fingerprint = puzzle.fingerprint();
-            if (reached && result.complete())
-                listing.nodes = reached->nodes;
+            listing.nodes = result.nodes;
         }
         return listing;
     };
@@ -421,7 +420,7 @@ int run_solve(const SolveOptions& options)
     const auto saved_note = [&]() -> std::string {
         if (!saves)
             return "";
-        if (reached || resumed)
+        if (saved || resumed)
             return "; the search is saved in " + options.checkpoint
                 + ": run the same command again to continue it";
         return "; nothing was finished to save in " + options.checkpoint
@@ -489,10 +488,17 @@ int run_solve(const SolveOptions& options)
     // A resumed run continues the -o file after the solutions that the checkpoint counts.
     const bool continuing = resumed && resumed->output_bytes > 0;
     std::optional<JsonListingWriter> json;
-    if (format == Format::json && continuing)
+    if (format == Format::json && continuing) {
+        // A part's result ends with the digest of all of it, the bytes of the earlier runs too.
+        ContentDigest written;
+        if (!written.add_file(output.unfinished_path(), resumed->output_bytes))
+            throw UsageError("-o " + options.common.output
+                + ": cannot read the solutions written "
+                  "so far ("
+                + output.unfinished_path() + ")");
         json.emplace(JsonListingWriter::continuing(
-            output.stream(), listing_of(SearchResult {}), resumed->state.solutions));
-    else if (format == Format::json)
+            output.stream(), listing_of(SearchResult {}), resumed->state.solutions, written));
+    } else if (format == Format::json)
         json.emplace(output.stream(), listing_of(SearchResult {}));
     const std::size_t svg_cap = svg_solution_cap(board_cells);
     std::vector<Solution> kept;

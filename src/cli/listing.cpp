@@ -50,10 +50,11 @@ JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start)
 }
 
 JsonListingWriter JsonListingWriter::continuing(
-    std::ostream& out, const Listing& start, std::uint64_t solutions)
+    std::ostream& out, const Listing& start, std::uint64_t solutions, const ContentDigest& written)
 {
     JsonListingWriter writer(out, start, false);
     writer.m_solutions = solutions > 0;
+    writer.m_written = written;
     return writer;
 }
 
@@ -73,10 +74,15 @@ JsonListingWriter::JsonListingWriter(std::ostream& out, const Listing& start, bo
     }
     if (!write_start)
         return;
-    m_out << "{\"grid\":" << json_text(to_string(start.grid))
-          << ",\"pieces\":" << json_text(pieces);
+    write("{\"grid\":" + json_text(to_string(start.grid)) + ",\"pieces\":" + json_text(pieces));
     if (start.board)
-        m_out << ",\"board\":" << json_text(cells_json(*start.board, m_grid));
+        write(",\"board\":" + json_text(cells_json(*start.board, m_grid)));
+}
+
+void JsonListingWriter::write(const std::string& text)
+{
+    m_out << text;
+    m_written.add(text);
 }
 
 void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
@@ -95,30 +101,35 @@ void JsonListingWriter::add_solution(const std::vector<Placement>& solution)
         placements.push_back(std::move(placement));
     }
     // "solutions" appears with the first one, so that a listing without any has none.
-    m_out << (m_solutions ? "," : ",\"solutions\":[") << json_text(placements);
+    write((m_solutions ? "," : ",\"solutions\":[") + json_text(placements));
     m_solutions = true;
 }
 
 void JsonListingWriter::finish(const Listing& end)
 {
-    if (m_solutions)
-        m_out << ']';
+    std::string text = m_solutions ? "]" : "";
     if (end.count)
-        m_out << ",\"count\":" << *end.count;
+        text += ",\"count\":" + std::to_string(*end.count);
     if (end.up_to_symmetry)
-        m_out << ",\"up_to_symmetry\":" << (*end.up_to_symmetry ? "true" : "false");
+        text += std::string(",\"up_to_symmetry\":") + (*end.up_to_symmetry ? "true" : "false");
     if (!end.end.empty())
-        m_out << ",\"end\":" << json_text(end.end);
+        text += ",\"end\":" + json_text(end.end);
     if (!end.impossibility.empty())
-        m_out << ",\"impossibility\":" << json_text(end.impossibility);
+        text += ",\"impossibility\":" + json_text(end.impossibility);
     if (end.part)
-        m_out << ",\"part\":{\"index\":" << end.part->first << ",\"count\":" << end.part->second
-              << '}';
+        text += ",\"part\":{\"index\":" + std::to_string(end.part->first)
+            + ",\"count\":" + std::to_string(end.part->second)
+            + ",\"version\":" + std::to_string(part_format_version) + '}';
     if (!end.fingerprint.empty())
-        m_out << ",\"fingerprint\":" << json_text(end.fingerprint);
+        text += ",\"fingerprint\":" + json_text(end.fingerprint);
     if (end.nodes)
-        m_out << ",\"nodes\":" << *end.nodes;
-    m_out << "}\n";
+        text += ",\"nodes\":" + std::to_string(*end.nodes);
+    if (end.part) {
+        write(text);
+        write(std::string(part_check_opening) + m_written.hex() + std::string(part_check_closing));
+    } else {
+        write(text + "}\n");
+    }
 }
 
 } // namespace tazu::cli

@@ -270,7 +270,7 @@ int run(int argc, char** argv)
     tazu::cli::MergeOptions merge;
     CLI::App* merge_command = app.add_subcommand("merge",
         "Add up the parts of a search: the JSON files of solve --part I/K --format json, each "
-        "part once.");
+        "part once, each checked whole (a part edited since solve wrote it is refused).");
     merge_command->add_option("FILES", merge.files, "the parts' JSON files")->required();
     merge_command
         ->add_option("--format", merge.format,

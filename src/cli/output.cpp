@@ -19,20 +19,26 @@ namespace {
 
 std::string error_text() { return std::strerror(errno); }
 
-// Refuses to write over an input file, by device and inode: any name of it.
 void refuse_input(
     const std::string& path, const struct stat& existing, const std::vector<std::string>& inputs)
 {
-    for (const std::string& input : inputs) {
-        struct stat read { };
-        if (::stat(input.c_str(), &read) == 0 && read.st_dev == existing.st_dev
-            && read.st_ino == existing.st_ino)
-            throw UsageError("-o " + path + ": that is the input file '" + input
-                + "'; write the result elsewhere");
-    }
+    if (const std::optional<std::string> input = input_at(existing, inputs))
+        throw UsageError(
+            "-o " + path + ": that is the input file '" + *input + "'; write the result elsewhere");
 }
 
 } // namespace
+
+std::optional<std::string> input_at(const struct stat& file, const std::vector<std::string>& inputs)
+{
+    for (const std::string& input : inputs) {
+        struct stat read { };
+        if (::stat(input.c_str(), &read) == 0 && read.st_dev == file.st_dev
+            && read.st_ino == file.st_ino)
+            return input;
+    }
+    return std::nullopt;
+}
 
 Output::Output(
     const std::string& path, const std::vector<std::string>& inputs, Interrupts& interrupts)

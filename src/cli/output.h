@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace tazu::cli {
+
+/// The one of inputs that is the file (by device and inode: any name of it), if any.
+std::optional<std::string> input_at(
+    const struct stat& file, const std::vector<std::string>& inputs);
 
 /// Standard output, or a file replaced only once the result is complete: the result goes to a
 /// new file in the same folder, renamed over the file by commit(). A failed or interrupted run
@@ -41,6 +47,8 @@ public:
     void commit();
     /// Flushes what was written to the disk and returns its size in bytes.
     std::uint64_t synced_size();
+    /// The new file that becomes path at commit(); "" for standard output or a device.
+    const std::string& unfinished_path() const { return m_unfinished; }
 
 private:
     std::string m_path; ///< as given; "" for standard output

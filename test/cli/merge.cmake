@@ -109,6 +109,110 @@ foreach(i RANGE 0 ${last} 2)
     endif()
 endforeach()
 
+# A part proves what it is: its numbers in range, its solutions placements of its pieces on its
+# board that agree with its count, its bytes those that solve wrote (the digest it ends with).
+# Each file below is a part with its bytes edited as an editor would, refused with its name and
+# what is wrong; tiny.json, the four ways of tiling 2 x 4 with dominoes up to symmetry, is a part
+# small enough to edit its placements.
+must_succeed(${PROGRAM} solve --pieces 4*dominoes --board 2x4 --part 1/1 --format json -o tiny.json)
+function(edit source target regex replacement)
+    file(READ ${WORK_DIR}/${source} text)
+    string(REGEX REPLACE "${regex}" "${replacement}" edited "${text}")
+    if(edited STREQUAL text)
+        message(FATAL_ERROR "${target}: '${regex}' is not in ${source}")
+    endif()
+    file(WRITE ${WORK_DIR}/${target} "${edited}")
+endfunction()
+file(READ ${WORK_DIR}/part-2.json text)
+string(REGEX MATCH "\"count\":([0-9]+),\"up" found "${text}")
+set(part_2_count ${CMAKE_MATCH_1})
+math(EXPR one_more "${part_2_count} + 1")
+file(READ ${WORK_DIR}/count-2.json text)
+string(REGEX MATCH "\"count\":([0-9]+),\"up" found "${text}")
+math(EXPR one_more_counted "${CMAKE_MATCH_1} + 1")
+edit(part-2.json more.json "\"count\":[0-9]+,\"up" "\"count\":${one_more},\"up")
+edit(count-2.json more-counted.json "\"count\":[0-9]+,\"up" "\"count\":${one_more_counted},\"up")
+edit(count-2.json negative.json "\"count\":[0-9]+,\"up" "\"count\":-5,\"up")
+edit(count-2.json huge.json "\"count\":[0-9]+,\"up" "\"count\":1180591620717411303424,\"up")
+edit(count-2.json index-beyond.json "\"index\":2," "\"index\":4,")
+edit(count-2.json parts-beyond.json "\"count\":3,\"version" "\"count\":4294967296,\"version")
+edit(count-2.json negative-nodes.json "\"nodes\":[0-9]+" "\"nodes\":-1")
+edit(count-2.json unversioned.json ",\"version\":2" "")
+edit(count-2.json other-version.json "\"version\":2" "\"version\":3")
+edit(count-2.json unchecked.json ",\"check\":\"[0-9a-f]+\"" "")
+edit(count-2.json other-fingerprint.json "\"fingerprint\":\"[0-9a-f]" "\"fingerprint\":\"x")
+file(READ ${WORK_DIR}/tiny.json text)
+string(REGEX MATCH "\"copy\":0,\"cells\":([^}]*)}" found "${text}")
+edit(tiny.json overlap.json "\"copy\":1,\"cells\":[^}]*}" "\"copy\":1,\"cells\":${CMAKE_MATCH_1}}")
+edit(tiny.json off-board.json "\"copy\":0,\"cells\":[^}]*}" "\"copy\":0,\"cells\":[[5,5],[5,6]]}")
+edit(tiny.json one-cell.json "\"copy\":0,\"cells\":[^}]*}" "\"copy\":0,\"cells\":[[0,0]]}")
+edit(tiny.json plane-cell.json "\"copy\":0,\"cells\":\\[\\[0,0\\]" "\"copy\":0,\"cells\":[[0,0,0]")
+edit(tiny.json other-piece.json "\"piece\":0,\"name\":\"I\",\"copy\":1" "\"piece\":1,\"name\":\"I\",\"copy\":1")
+edit(tiny.json other-name.json "\"name\":\"I\",\"copy\":1" "\"name\":\"L\",\"copy\":1")
+edit(tiny.json copy-twice.json "\"copy\":1," "\"copy\":0,")
+edit(tiny.json copy-beyond.json "\"copy\":1," "\"copy\":4,")
+# The first solution taken out: the count left, or made one less.
+string(FIND "${text}" "\"solutions\":[" opening)
+string(FIND "${text}" "]]}],[{" closing)
+math(EXPR opening "${opening} + 13")
+math(EXPR closing "${closing} + 5")
+string(SUBSTRING "${text}" 0 ${opening} before)
+string(SUBSTRING "${text}" ${closing} -1 after)
+file(WRITE ${WORK_DIR}/removed.json "${before}${after}")
+string(REGEX MATCH "\"count\":([0-9]+),\"up" found "${text}")
+set(tiny_count ${CMAKE_MATCH_1})
+math(EXPR one_less "${tiny_count} - 1")
+edit(removed.json removed-counted.json "\"count\":[0-9]+,\"up" "\"count\":${one_less},\"up")
+file(MAKE_DIRECTORY ${WORK_DIR}/parts)
+set(cases
+    "part-1.json|more.json|part-3.json" "more.json: lists ${part_2_count} solutions, but counts ${one_more}"
+    "count-1.json|more-counted.json|count-3.json" "more-counted.json: changed since solve wrote it"
+    "count-1.json|negative.json|count-3.json" "negative.json: \"count\" is not a whole number in range \\(-5\\)"
+    "count-1.json|huge.json|count-3.json" "huge.json: \"count\" is not a whole number in range"
+    "count-1.json|index-beyond.json|count-3.json" "index-beyond.json: part #4 of 3"
+    "count-1.json|parts-beyond.json|count-3.json" "parts-beyond.json: \"count\" is not a whole number in range"
+    "count-1.json|negative-nodes.json|count-3.json" "negative-nodes.json: \"nodes\" is not a whole number in range"
+    "count-1.json|unversioned.json|count-3.json" "unversioned.json: a part.s result from an older tazu"
+    "count-1.json|other-version.json|count-3.json" "other-version.json: a part.s result of another version of tazu \\(version 3"
+    "count-1.json|unchecked.json|count-3.json" "unchecked.json: changed since solve wrote it"
+    "other-fingerprint.json" "other-fingerprint.json: changed since solve wrote it"
+    "overlap.json" "overlap.json: solution #1: placement #2: cell [^ ]* is covered by another placement too"
+    "off-board.json" "off-board.json: solution #1: placement #1: cell \\[5,5\\] is not on the board"
+    "one-cell.json" "one-cell.json: solution #1: placement #1: not the 2 cells of 'I'"
+    "plane-cell.json" "plane-cell.json: solution #1: placement #1: a cell that is not 2 whole numbers"
+    "other-piece.json" "other-piece.json: solution #1: placement #2: piece 1 of 1 pieces"
+    "other-name.json" "other-name.json: solution #1: placement #2: \"name\" is not that of piece 0"
+    "copy-twice.json" "copy-twice.json: solution #1: placement #2: copy 0 of 'I' placed twice"
+    "copy-beyond.json" "copy-beyond.json: solution #1: placement #2: copy 4 of a piece of 4"
+    "removed.json" "removed.json: lists ${one_less} solutions, but counts ${tiny_count}"
+    "removed-counted.json" "removed-counted.json: changed since solve wrote it"
+    "parts" "parts: a directory, not a part's result"
+    "count-1.json|part-2.json|part-3.json|--format|json" "count-1.json holds only its count \\(solve --count\\), but part-3.json lists its solutions")
+list(LENGTH cases length)
+math(EXPR last "${length} - 1")
+foreach(i RANGE 0 ${last} 2)
+    list(GET cases ${i} files)
+    math(EXPR j "${i} + 1")
+    list(GET cases ${j} expected)
+    string(REPLACE "|" ";" files "${files}")
+    tazu(run ${PROGRAM} merge ${files} -o total.txt)
+    if(NOT run_status EQUAL 2 OR NOT run_out STREQUAL "" OR NOT run_err MATCHES "^tazu: ${expected}[^\n]*\n$"
+       OR EXISTS ${WORK_DIR}/total.txt)
+        message(FATAL_ERROR "merge ${files}: status ${run_status}, '${run_out}', '${run_err}'; "
+            "expected status 2 and '${expected}', nothing written")
+    endif()
+endforeach()
+# Count-only parts and listing parts add up to the count; the untouched tiny part merges.
+foreach(files "count-1.json;part-2.json;part-3.json|156" "tiny.json|${tiny_count}")
+    string(REPLACE "|" ";" pair "${files}")
+    list(GET pair -1 expected)
+    list(REMOVE_AT pair -1)
+    must_succeed(${PROGRAM} merge ${pair})
+    if(NOT out STREQUAL "${expected}\n")
+        message(FATAL_ERROR "merge ${pair} printed '${out}', not ${expected}")
+    endif()
+endforeach()
+
 # --part auto: the part that --part I/K names, from a Slurm array task (ids 0-5 step 2: the third
 # of three), a Kubernetes indexed job (index 2 of 3) or GNU parallel (sequence number 3).
 # Variables are separated by commas in the tables.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTest>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@ using namespace tazu::cli;
 namespace {
 
 CellSet cells(std::initializer_list<Index> list) { return CellSet(list); }
+
+// FNV-1a, 64 bits, as its authors define it, in hex.
+std::string fnv1a(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (const unsigned char byte : bytes)
+        hash = (hash ^ byte) * 1099511628211u;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
 
 } // namespace
 
@@ -115,6 +127,47 @@ private slots:
         JsonListingWriter other(refused, listing);
         TAZU_EXPECT_THROW(
             other.add_solution({ { 1, 0, {} } }), std::out_of_range, "piece 1 among 1");
+    }
+
+    void part_ends_with_the_digest_of_its_bytes()
+    {
+        // The published FNV-1a value of "a" checks the test's own digest.
+        QCOMPARE(QString::fromStdString(fnv1a("a")), QString("af63dc4c8601ec8c"));
+        Listing listing;
+        listing.pieces = { { "I", cells({ { 0, 0 }, { 1, 0 } }) } };
+        listing.board = cells({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } });
+        listing.count = 2;
+        listing.end = "complete";
+        listing.part = { 2, 3 };
+        listing.fingerprint = "0123456789abcdef";
+        listing.nodes = 5;
+        const std::vector<Placement> first { { 0, 0, cells({ { 0, 0 }, { 1, 0 } }) } };
+        const std::vector<Placement> second { { 0, 0, cells({ { 2, 0 }, { 3, 0 } }) } };
+        listing.solutions = { first, second };
+        const std::string text = json_document(listing);
+        const std::string closing = "\"}\n";
+        const std::size_t at = text.rfind(",\"check\":\"");
+        QVERIFY(at != std::string::npos);
+        QCOMPARE(text.size(), at + 10 + 16 + closing.size());
+        QCOMPARE(QString::fromStdString(text.substr(at + 10, 16)),
+            QString::fromStdString(fnv1a(text.substr(0, at))));
+        QVERIFY(text.find(",\"part\":{\"index\":2,\"count\":3,\"version\":2}") < at);
+
+        // A run that continues the bytes an earlier one wrote, given their digest, ends the
+        // document as one run does.
+        std::ostringstream earlier;
+        JsonListingWriter(earlier, listing).add_solution(first);
+        ContentDigest written;
+        written.add(earlier.str());
+        std::ostringstream later;
+        JsonListingWriter writer = JsonListingWriter::continuing(later, listing, 1, written);
+        writer.add_solution(second);
+        writer.finish(listing);
+        QCOMPARE(QString::fromStdString(earlier.str() + later.str()), QString::fromStdString(text));
+
+        // A listing that is no part's carries no digest.
+        listing.part.reset();
+        QVERIFY(json_document(listing).find("check") == std::string::npos);
     }
 };
 
