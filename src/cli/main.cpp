@@ -18,6 +18,7 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -180,6 +181,26 @@ std::string limits_help()
         + largest_pieces_cost + ".";
 }
 
+// An option of one value given more than once, which CLI11 tells as "--threads: At Most 1
+// required but received 2": the one message of a repeated option, with the values given.
+std::optional<std::string> repeated_option(const std::vector<CLI::App*>& commands)
+{
+    for (const CLI::App* command : commands)
+        for (const CLI::Option* option : command->get_options()) {
+            if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw
+                || option->count() < 2)
+                continue;
+            std::vector<std::string> values;
+            for (const std::string& value : option->results())
+                values.push_back("'" + value + "'");
+            return option->get_name() + " is given "
+                + (option->count() == 2 ? std::string("twice")
+                                        : tazu::cli::plural(option->count(), "time"))
+                + " (" + all_of(values) + "): give it once";
+        }
+    return std::nullopt;
+}
+
 int run(int argc, char** argv)
 {
     CLI::App app("tazu: see piece sets, solve puzzles on " + all_of(tazu::grid_names())
@@ -191,11 +212,8 @@ int run(int argc, char** argv)
 
     tazu::cli::PiecesOptions pieces;
     CLI::App* pieces_command = app.add_subcommand("pieces", "List every piece of a size.");
-    unsigned largest_size = 0;
-    for (const tazu::cli::GridRow& row : tazu::cli::grid_rows())
-        largest_size = std::max(largest_size, row.largest_size(tazu::Freedom::free));
-    add_number(*pieces_command, "SIZE", pieces.size, 1, largest_size, "cells per piece")
-        ->required();
+    // Checked once the grid and --kind are known, against their largest size.
+    pieces_command->add_option("SIZE", pieces.size, "cells per piece")->required()->type_name("N");
     pieces_command
         ->add_option("--kind", pieces.kind,
             tazu::cli::alternatives(tazu::freedom_names()) + " (default: " + default_kinds() + ")")
@@ -300,6 +318,10 @@ int run(int argc, char** argv)
         return app.exit(request);
     } catch (const CLI::CallForVersion& request) {
         return app.exit(request);
+    } catch (const CLI::ArgumentMismatch& error) {
+        const std::optional<std::string> repeated
+            = repeated_option({ pieces_command, solve_command, draw_command, merge_command });
+        return fail(repeated.value_or(error.what()));
     } catch (const CLI::ParseError& error) {
         return fail(error.what());
     }
