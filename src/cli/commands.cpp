@@ -238,7 +238,7 @@ Setting setting_of(const CommonOptions& options, const std::vector<std::string>&
     if (!board_file.empty())
         hints.push_back({ "--board-file " + board_file,
             grids_of(grid_of_file(texts.text(board_file), input_name(board_file))) });
-    Setting setting { { Grid::square, false }, std::nullopt };
+    Setting setting { { Grid::square, {} }, std::nullopt };
     if (!board_name.empty()) {
         const std::vector<Grid> grids = grids_of_board(board_name);
         const std::optional<Grid> requested = grid_named(options.grid);
@@ -258,15 +258,13 @@ Setting setting_of(const CommonOptions& options, const std::vector<std::string>&
     return setting;
 }
 
-// Reads a file on the setting's grid (read(grid) reads it). Where nothing fixed the grid, a file
-// that does not read on the grid taken but reads on another says so.
+// Reads a file on the setting's grid (read(grid) reads it). Where the arguments allow other
+// grids too, a file that does not read on the grid taken but reads on one of them says so.
 template <typename Read> auto read_file_on(const GridChoice& grid, Read read)
 {
     try {
         return read(grid.grid);
     } catch (const UsageError& error) {
-        if (grid.fixed)
-            throw;
         const auto reads_on = [&read](Grid other) {
             try {
                 read(other);
@@ -275,10 +273,10 @@ template <typename Read> auto read_file_on(const GridChoice& grid, Read read)
                 return false;
             }
         };
-        for (const GridRow& row : grid_rows()) {
-            if (row.grid == grid.grid || !reads_on(row.grid))
+        for (const Grid other_grid : grid.others) {
+            if (!reads_on(other_grid))
                 continue;
-            const std::string other = to_string(row.grid);
+            const std::string other = to_string(other_grid);
             throw UsageError(std::string(error.what()) + " (read on the " + to_string(grid.grid)
                 + " grid, as nothing fixed the grid; it reads on the " + other
                 + " grid: use --grid " + other + ", or a line 'grid " + other

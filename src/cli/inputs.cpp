@@ -194,8 +194,8 @@ std::optional<Grid> grid_line_of(std::string_view line, std::size_t number, cons
     const std::string_view name = after_word(line, 4);
     const std::optional<Grid> grid = grid_named(name);
     if (!grid)
-        throw UsageError(at_line(path, number) + ": '" + std::string(line)
-            + "': expected 'grid' and " + alternatives(grid_names()));
+        throw UsageError(at_line(path, number) + ": '" + std::string(line) + "': expected grid "
+            + alternatives(grid_names()));
     return grid;
 }
 
@@ -344,8 +344,9 @@ NamedShape piece_named(const std::vector<NamedShape>& shapes, const std::string&
     });
     if (found != shapes.end())
         return *found;
-    // A file's pieces may be thousands: the first few tell what the names look like.
-    constexpr std::size_t listed = 30;
+    // A file's pieces may be thousands: the first hundred (every set of the catalogue) tell
+    // what the names look like.
+    constexpr std::size_t listed = 100;
     std::string names;
     for (std::size_t i = 0; i < std::min(shapes.size(), listed); ++i)
         names += (names.empty() ? "" : " ") + shapes[i].name;
@@ -625,7 +626,7 @@ GridChoice decide_grid(const std::optional<Grid>& requested, const std::vector<G
             narrowed_by = hint.source;
         possible = both;
     }
-    return { possible.front(), possible.size() == 1 };
+    return { possible.front(), { possible.begin() + 1, possible.end() } };
 }
 
 std::vector<NamedShape> read_set(const std::string& argument, Grid grid)

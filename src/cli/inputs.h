@@ -106,11 +106,11 @@ struct GridHint {
     std::vector<Grid> grids;
 };
 
-/// The grid decide_grid chose, and whether it was the only one left (fixed by --grid or the
-/// arguments) rather than the first of several that they allow.
+/// The grid decide_grid chose, the first that --grid and the arguments allow, and the others
+/// that they allow too: none where they fix the grid.
 struct GridChoice {
     Grid grid;
-    bool fixed;
+    std::vector<Grid> others;
 };
 
 /// Decides the grid from an explicit --grid and what each argument allows: the first grid, in

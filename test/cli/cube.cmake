@@ -64,6 +64,8 @@ tazu_cli_error(cube_bad_marker          "cube-bad-marker.txt, line 4, column 4: 
 tazu_cli_error(cube_bad_layer           "cube-bad-layer.txt, line 6, column 2: unexpected '%'" draw --board-file ${data}/cube-bad-layer.txt --grid cube)
 # Read without --grid and without a 'grid' line, a cube file says how to read it on its grid.
 tazu_cli_error(cube_file_on_square      "cube-pieces.txt, line 4, column 1: unexpected '-' .read on the square grid, as nothing fixed the grid. it reads on the cube grid: use --grid cube, or a line 'grid cube' at the head of the file.\n" draw --pieces @${data}/cube-pieces.txt)
+# Where the board fixes the grid, no other is offered.
+tazu_cli_error(cube_file_on_square_board "cube-pieces.txt, line 4, column 1: unexpected '-'\n"  solve --pieces @${data}/cube-pieces.txt --board 2x2)
 
 # Puzzles on boxes. Four dicubes fill the 2 x 2 x 2 cube in 9 ways, the perfect matchings of the
 # cube's graph (OEIS A005271), 2 up to its symmetries: the dicubes all parallel, or the two

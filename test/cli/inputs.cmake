@@ -172,7 +172,7 @@ tazu_cli_error(grid_line_against_set    "--pieces @[^ ]*hex-bar.txt lies on the 
 tazu_cli_error(grid_line_against_board  "--board 6x10 lies on the square grid, but --pieces @[^ ]*hex-bar.txt is on the hex grid\n" solve --pieces @${data}/hex-bar.txt --board 6x10)
 tazu_cli_error(grid_line_against_file   "--board-file [^ ]*rhombus-6x6-grid.txt lies on the triangle grid, but --pieces @[^ ]*hex-bar.txt is on the hex grid\n" solve --pieces @${data}/hex-bar.txt --board-file ${data}/rhombus-6x6-grid.txt)
 # The grid line itself: a grid's name, at the start of its line, once, before the drawings.
-tazu_cli_error(grid_line_unknown        "grid-unknown.txt, line 2: 'grid octagon': expected 'grid' and square, triangle, hex or cube\n" draw --pieces @${data}/grid-unknown.txt)
+tazu_cli_error(grid_line_unknown        "grid-unknown.txt, line 2: 'grid octagon': expected grid square, triangle, hex or cube\n" draw --pieces @${data}/grid-unknown.txt)
 tazu_cli_error(grid_line_indented       "grid-indented.txt, line 1: 'grid' must start its line\n"      draw --board-file ${data}/grid-indented.txt)
 tazu_cli_error(grid_line_late           "grid-late.txt, line 4: the 'grid' line must come before the drawings\n" draw --pieces @${data}/grid-late.txt)
 tazu_cli_error(grid_line_twice          "grid-twice.txt, line 2: a second 'grid' line\n"               draw --board-file ${data}/grid-twice.txt)
