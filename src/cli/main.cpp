@@ -194,7 +194,7 @@ std::optional<std::string> repeated_option(const std::vector<CLI::App*>& command
     for (const CLI::App* command : commands)
         for (const CLI::Option* option : command->get_options()) {
             if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw
-                || option->count() < 2)
+                || option->get_items_expected_max() != 1 || option->count() < 2)
                 continue;
             std::vector<std::string> values;
             for (const std::string& value : option->results())

@@ -208,6 +208,7 @@ tazu_cli_error(pieces_file_no_piece     "no piece 'X' in [^ ]*soma-grid.txt .its
 # An option given twice is refused in the command's words.
 tazu_cli_error(repeated_threads         "--threads is given twice .'1' and '2'.: give it once\n" solve --pieces dominoes --board 2x2 --threads 1 --threads=2)
 tazu_cli_error(repeated_board           "--board is given twice .'2x2' and '3x3'.: give it once\n" draw --board 2x2 --board 3x3)
+tazu_cli_error(repeated_after_files     "--format is given twice .'json' and 'text'.: give it once\n" merge a.json b.json --format json --format=text)
 
 # A board file's sides are bounded as --board's are: 100,000 squares wide, 100,000 layers.
 foreach(axis x z)
