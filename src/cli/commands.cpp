@@ -233,6 +233,7 @@ Setting setting_of(const CommonOptions& options, const std::vector<std::string>&
     const std::string& board_name, const std::string& board_file, InputTexts& texts)
 {
     std::vector<GridHint> hints;
+    hints.reserve(sets.size() + 2); // and the board file's or the board's
     for (const std::string& set : sets)
         hints.push_back({ "--pieces " + set, grids_of(grid_of_set(set, texts)) });
     if (!board_file.empty())
