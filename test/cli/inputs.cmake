@@ -203,6 +203,15 @@ tazu_cli_error(stdin_twice              "standard input .'-'. is read once"     
 # Two L trominoes fill the 2 x 3 rectangle in two ways.
 tazu_cli_test(pieces_file_piece ARGS solve --pieces 2*@${data}/trominoes.txt:bent --board 3x2
     --count --raw STDOUT "^2\n$")
+# A file whose name holds ':' is that file, not FILE:NAME.
+set(colon_file ${CMAKE_CURRENT_BINARY_DIR}/work/colon:bent.txt)
+add_test(NAME cli.make_colon_file
+    COMMAND sh -c "mkdir -p '${CMAKE_CURRENT_BINARY_DIR}/work' && cp '${data}/bent.txt' '${colon_file}'")
+set_tests_properties(cli.make_colon_file PROPERTIES FIXTURES_SETUP tazu_colon_file)
+tazu_cli_test(pieces_file_colon ARGS draw --pieces @${colon_file} --format json -o pieces.json
+    CHECK json pieces.json "/pieces#1" "/pieces/0/name=\"bent\"")
+set_tests_properties(cli.pieces_file_colon
+    PROPERTIES FIXTURES_REQUIRED "tazu_colon_file;tazu_installed")
 tazu_cli_error(pieces_file_no_piece     "no piece 'X' in [^ ]*soma-grid.txt .its pieces: V L T Z A B P.\n" draw --pieces @${data}/soma-grid.txt:X)
 
 # An option given twice is refused in the command's words.
