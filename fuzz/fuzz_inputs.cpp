@@ -57,13 +57,21 @@ std::string_view without_leading_spaces(std::string_view line)
     return line.substr(std::min(line.find_first_not_of(' '), line.size()));
 }
 
-// The cell characters of the drawings: lines that are neither comments nor "name" lines.
+bool starts_with_word(std::string_view line, std::string_view word)
+{
+    return line.substr(0, word.size()) == word
+        && (line.size() == word.size() || line[word.size()] == ' ');
+}
+
+// The cell characters of the drawings: lines that are neither comments nor "name" or "grid"
+// lines.
 std::size_t drawn_cells(const std::string& text)
 {
     std::size_t count = 0;
     for (const std::string_view line : lines_of(text)) {
         const std::string_view rest = without_leading_spaces(line);
-        if (rest.substr(0, 1) == ";" || rest == "name" || rest.substr(0, 5) == "name ")
+        if (rest.substr(0, 1) == ";" || starts_with_word(rest, "name")
+            || starts_with_word(rest, "grid"))
             continue;
         count += std::size_t(std::count_if(line.begin(), line.end(), is_cell_character));
     }

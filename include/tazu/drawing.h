@@ -49,8 +49,8 @@ class Piece;
 //
 // On the cube grid a drawing shows its layers one after another, from z = 0 (the top layer) down,
 // each drawn as the square grid draws cells (x, y): a line of '-' alone (one or more, spaces
-// after them allowed) ends one layer, and the next line is row y = 0 of the next. The L tetracube
-// whose fourth cube lies under its corner:
+// after them allowed) ends one layer, and the next line is row y = 0 of the next. The Soma piece
+// P, the V tricube with a cube under its corner:
 //     ##
 //     #.
 //     --

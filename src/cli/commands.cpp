@@ -163,7 +163,8 @@ SvgStyle svg_style(const CommonOptions& options, const std::string& title)
     return SvgStyle { options.cell_size, 0, title, "" };
 }
 
-// The files that a command reads, which its output must not replace.
+// The files that a command reads, which its output must not replace: standard input as
+// /dev/stdin, the file it may come from. Refuses standard input named twice, as it is read once.
 std::vector<std::string> input_files(
     const std::vector<std::string>& sets, const std::string& board_file)
 {
@@ -173,17 +174,20 @@ std::vector<std::string> input_files(
             files.push_back(*file);
     if (!board_file.empty())
         files.push_back(board_file);
+    if (std::count(files.begin(), files.end(), "-") > 1)
+        throw UsageError("standard input ('-') is read once: give it as the board file or as one "
+                         "pieces file");
+    std::replace(files.begin(), files.end(), std::string("-"), std::string("/dev/stdin"));
     return files;
 }
 
 // The pieces as a pieces file: each copy a block of its own, which reading merges back into copies.
 std::string pieces_file(Grid grid, const std::vector<NamedShape>& pieces)
 {
-    std::string text;
+    std::string text = grid_line(grid);
     for (const NamedShape& piece : pieces)
         for (unsigned copy = 0; copy < piece.copies; ++copy)
-            text += (text.empty() ? "" : "\n") + ("name " + piece.name) + '\n'
-                + text_of(piece.cells, grid);
+            text += "\nname " + piece.name + '\n' + text_of(piece.cells, grid);
     return text;
 }
 
@@ -211,25 +215,32 @@ std::size_t svg_solution_cap(const CellSet& board_cells)
         max_svg_cells / std::max<std::size_t>(board_cells.size(), 1), 1, max_svg_solutions);
 }
 
-// A puzzle's grid, decided from --grid, the pieces and a named board, and the named board on it.
+// A puzzle's grid, decided from --grid, the pieces, a named board and the files' "grid" lines,
+// and the named board on it.
 struct Setting {
-    Grid grid;
+    GridChoice grid;
     std::optional<GridBoard> board; ///< none without --board
 };
+
+std::vector<Grid> grids_of(const std::optional<Grid>& grid)
+{
+    return grid ? std::vector<Grid> { *grid } : std::vector<Grid> {};
+}
 
 // The board is read first, so that a mistake in it is told before a contradiction between the
 // arguments: on the first grid its name allows that --grid and the pieces allow too, else on the
 // first its name allows, where the decision then fails.
 Setting setting_of(const CommonOptions& options, const std::vector<std::string>& sets,
-    const std::string& board_name)
+    const std::string& board_name, const std::string& board_file, InputTexts& texts)
 {
     std::vector<GridHint> hints;
-    for (const std::string& set : sets) {
-        const std::optional<Grid> fixed = grid_of_set(set);
-        hints.push_back(
-            { "--pieces " + set, fixed ? std::vector<Grid> { *fixed } : std::vector<Grid> {} });
-    }
-    Setting setting { Grid::square, std::nullopt };
+    hints.reserve(sets.size() + 2); // and the board file's or the board's
+    for (const std::string& set : sets)
+        hints.push_back({ "--pieces " + set, grids_of(grid_of_set(set, texts)) });
+    if (!board_file.empty())
+        hints.push_back({ "--board-file " + board_file,
+            grids_of(grid_of_file(texts.text(board_file), input_name(board_file))) });
+    Setting setting { { Grid::square, {} }, std::nullopt };
     if (!board_name.empty()) {
         const std::vector<Grid> grids = grids_of_board(board_name);
         const std::optional<Grid> requested = grid_named(options.grid);
@@ -249,6 +260,55 @@ Setting setting_of(const CommonOptions& options, const std::vector<std::string>&
     return setting;
 }
 
+// Reads a file on the setting's grid (read(grid) reads it). Where the arguments allow other
+// grids too, a file that does not read on the grid taken but reads on one of them says so.
+template <typename Read> auto read_file_on(const GridChoice& grid, Read read)
+{
+    try {
+        return read(grid.grid);
+    } catch (const UsageError& error) {
+        const auto reads_on = [&read](Grid other) {
+            try {
+                read(other);
+                return true;
+            } catch (const UsageError&) {
+                return false;
+            }
+        };
+        for (const Grid other_grid : grid.others) {
+            if (!reads_on(other_grid))
+                continue;
+            const std::string other = to_string(other_grid);
+            throw UsageError(std::string(error.what()) + " (read on the " + to_string(grid.grid)
+                + " grid, as nothing fixed the grid; it reads on the " + other
+                + " grid: use --grid " + other + ", or a line 'grid " + other
+                + "' at the head of the file)");
+        }
+        throw;
+    }
+}
+
+// The pieces of the SET arguments, merged, on the setting's grid.
+std::vector<NamedShape> pieces_of(
+    const std::vector<std::string>& sets, const GridChoice& grid, InputTexts& texts)
+{
+    std::vector<NamedShape> pieces;
+    for (const std::string& set : sets) {
+        const auto read = [&](Grid on) { return read_set(set, on, texts); };
+        append_merged(pieces, pieces_file_of(set) ? read_file_on(grid, read) : read(grid.grid));
+    }
+    return pieces;
+}
+
+// The board of --board or --board-file on the setting's grid.
+GridBoard board_of(Setting& setting, const std::string& board_file, InputTexts& texts)
+{
+    if (setting.board)
+        return std::move(*setting.board);
+    return read_file_on(
+        setting.grid, [&](Grid on) { return board_from_file(board_file, on, texts); });
+}
+
 } // namespace
 
 int run_pieces(const PiecesOptions& options)
@@ -257,12 +317,11 @@ int run_pieces(const PiecesOptions& options)
     const Format format = format_of(options.common.format);
     const Grid grid = grid_of(options.common.grid).value_or(Grid::square);
     const Freedom freedom = options.kind.empty() ? default_freedom(grid) : freedom_of(options.kind);
-    if (options.size < 1)
-        throw UsageError("SIZE must be at least 1");
+    const unsigned size = piece_size_of(options.size, grid, freedom);
     if (options.count && (format == Format::svg || format == Format::file))
         throw UsageError("--count prints a number: use --format text or json");
     check_cell_size(options.common);
-    const std::vector<NamedShape> pieces = every_piece(grid, options.size, freedom);
+    const std::vector<NamedShape> pieces = every_piece(grid, size, freedom);
     Output output(options.common.output, {}, interrupts);
     if (options.count) {
         if (format == Format::json) {
@@ -276,8 +335,8 @@ int run_pieces(const PiecesOptions& options)
     } else {
         write_pieces(output, grid, pieces, format,
             svg_style(options.common,
-                plural(pieces.size(), to_string(freedom) + " piece") + " of "
-                    + plural(options.size, "cell") + " on the " + to_string(grid) + " grid"));
+                plural(pieces.size(), to_string(freedom) + " piece") + " of " + plural(size, "cell")
+                    + " on the " + to_string(grid) + " grid"));
     }
     output.commit();
     return 0;
@@ -317,14 +376,14 @@ int run_solve(const SolveOptions& options)
         = options.part.empty() ? std::pair<unsigned, unsigned>(0, 0) : part_of(options.part);
     check_cell_size(options.common);
 
-    Setting setting = setting_of(options.common, options.sets, options.board);
-    const Grid grid = setting.grid;
+    const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
+    InputTexts texts;
+    Setting setting
+        = setting_of(options.common, options.sets, options.board, options.board_file, texts);
+    const Grid grid = setting.grid.grid;
     const Freedom freedom = options.kind.empty() ? default_freedom(grid) : freedom_of(options.kind);
-    const GridBoard board
-        = setting.board ? std::move(*setting.board) : board_from_file(options.board_file, grid);
-    std::vector<NamedShape> pieces;
-    for (const std::string& set : options.sets)
-        append_merged(pieces, read_set(set, grid));
+    const GridBoard board = board_of(setting, options.board_file, texts);
+    const std::vector<NamedShape> pieces = pieces_of(options.sets, setting.grid, texts);
 
     Puzzle puzzle = board.puzzle();
     for (const NamedShape& piece : pieces) {
@@ -344,7 +403,6 @@ int run_solve(const SolveOptions& options)
 
     // What a checkpoint is of: the search (its fingerprint and part), and what the run writes.
     const std::string writes = options.count ? "count" : options.common.format;
-    const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
     std::optional<Checkpoint> resumed;
     if (saves) {
         resumed = read_checkpoint(options.checkpoint, inputs);
@@ -581,14 +639,14 @@ int run_draw(const DrawOptions& options)
         throw UsageError("draw needs one of --board BOARD, --board-file FILE or --pieces SET");
     check_cell_size(options.common);
 
-    Setting setting = setting_of(options.common, options.sets, options.board);
-    const Grid grid = setting.grid;
     const std::vector<std::string> inputs = input_files(options.sets, options.board_file);
+    InputTexts texts;
+    Setting setting
+        = setting_of(options.common, options.sets, options.board, options.board_file, texts);
+    const Grid grid = setting.grid.grid;
 
     if (!options.sets.empty()) {
-        std::vector<NamedShape> pieces;
-        for (const std::string& set : options.sets)
-            append_merged(pieces, read_set(set, grid));
+        const std::vector<NamedShape> pieces = pieces_of(options.sets, setting.grid, texts);
         Output output(options.common.output, inputs, interrupts);
         std::string title;
         for (const std::string& set : options.sets)
@@ -598,12 +656,11 @@ int run_draw(const DrawOptions& options)
         return 0;
     }
 
-    const GridBoard board
-        = setting.board ? std::move(*setting.board) : board_from_file(options.board_file, grid);
+    const GridBoard board = board_of(setting, options.board_file, texts);
     Output output(options.common.output, inputs, interrupts);
     const Picture picture { grid, {}, board.cells(), "" };
     if (format == Format::file) {
-        output.stream() << text_of(picture.empty_cells, grid);
+        output.stream() << grid_line(grid) << text_of(picture.empty_cells, grid);
     } else if (format == Format::json) {
         Listing listing;
         listing.grid = grid;

@@ -22,7 +22,7 @@ struct CommonOptions {
 
 struct PiecesOptions {
     CommonOptions common;
-    unsigned size = 0;
+    std::string size; ///< SIZE as given, checked against the grid's largest
     std::string kind; ///< "": the grid's default (free; one-sided on the cube grid)
     bool count = false;
 };

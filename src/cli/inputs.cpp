@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string_view>
@@ -156,25 +157,100 @@ bool is_comment(std::string_view line)
     return first != std::string::npos && line[first] == ';';
 }
 
-// Where the word "name" starts a line, after any spaces; none for other lines.
-std::optional<std::size_t> name_word_at(std::string_view line)
+// Where a word ("name", "grid") starts a line, after any spaces, as the first word of the line;
+// none for other lines.
+std::optional<std::size_t> word_at(std::string_view line, std::string_view word)
 {
     const std::size_t first = std::min(line.find_first_not_of(' '), line.size());
     const std::string_view rest = line.substr(first);
-    if (rest == "name" || starts_with(rest, "name "))
+    if (starts_with(rest, word) && (rest.size() == word.size() || rest[word.size()] == ' '))
         return first;
     return std::nullopt;
 }
+
+std::optional<std::size_t> name_word_at(std::string_view line) { return word_at(line, "name"); }
 
 std::string at_line(const std::string& path, std::size_t line)
 {
     return path + ", line " + std::to_string(line);
 }
 
+// What follows the first word of a line, without the spaces around it.
+std::string_view after_word(std::string_view line, std::size_t word_size)
+{
+    const std::size_t first = std::min(line.find_first_not_of(' ', word_size), line.size());
+    const std::size_t last = line.find_last_not_of(' ');
+    return first > last ? std::string_view() : line.substr(first, last + 1 - first);
+}
+
+// The grid that line names when it is a file's "grid NAME" line; none for other lines. Throws
+// UsageError for an indented one or one that names no grid.
+std::optional<Grid> grid_line_of(std::string_view line, std::size_t number, const std::string& path)
+{
+    const std::optional<std::size_t> word = word_at(line, "grid");
+    if (!word)
+        return std::nullopt;
+    if (*word > 0)
+        throw UsageError(at_line(path, number) + ": 'grid' must start its line");
+    const std::string_view name = after_word(line, 4);
+    const std::optional<Grid> grid = grid_named(name);
+    if (!grid)
+        throw UsageError(at_line(path, number) + ": '" + std::string(line) + "': expected grid "
+            + alternatives(grid_names()));
+    return grid;
+}
+
+// A file's "grid NAME" line, checked as the file's reader comes to it: at the head of the file
+// (after comments and blank lines only), once, and naming the grid the file is read on.
+class GridLine {
+public:
+    GridLine(const std::string& path, Grid grid)
+        : m_path(path)
+        , m_grid(grid)
+    {
+    }
+
+    /// Whether line is the grid line; throws UsageError for one that is out of place or names
+    /// another grid.
+    bool read(std::string_view line, std::size_t number)
+    {
+        const std::optional<Grid> named = grid_line_of(line, number, m_path);
+        if (!named) {
+            m_at_head = false;
+            return false;
+        }
+        if (m_given)
+            throw UsageError(at_line(m_path, number) + ": a second 'grid' line");
+        if (!m_at_head)
+            throw UsageError(
+                at_line(m_path, number) + ": the 'grid' line must come before the drawings");
+        if (*named != m_grid)
+            throw UsageError(at_line(m_path, number) + ": the file is on the " + to_string(*named)
+                + " grid, but it is read on the " + to_string(m_grid) + " grid");
+        m_given = true;
+        return true;
+    }
+
+private:
+    std::string m_path;
+    Grid m_grid;
+    bool m_at_head = true; ///< no line but comments, blank lines and the grid line yet
+    bool m_given = false;
+};
+
+// The spaces that start a line: the indentation that every row of a drawing may share.
+std::size_t indent_of(std::string_view line)
+{
+    return std::min(line.find_first_not_of(' '), line.size());
+}
+
 // A drawing read from a file line by line. Each line is checked as it comes, its characters (on
 // the cube grid, a layer marker's too) and the number of cells so far, so that a fault is told at
 // its line; the cells are placed on the grid once the drawing is complete, since on the hexagon
-// grid the first cell fixes the columns of every line.
+// grid the first cell fixes the columns of every line. Where the drawing lies in the file does
+// not change what it draws: blank rows before its first row and the spaces that begin every row
+// are not part of it, so that an indented drawing on the triangle grid keeps its triangles'
+// directions, as one on the hexagon grid keeps its columns.
 class Drawing {
 public:
     Drawing(const std::string& path, Grid grid)
@@ -187,59 +263,126 @@ public:
     /// that ends a layer.
     void add_line(std::string_view line, std::size_t number)
     {
+        const std::size_t indent = indent_of(line);
+        const std::string_view drawn = line.substr(indent);
         try {
             m_cell_count += describe(m_grid).dimensions == 3
-                ? cell_set_from_text(line, m_grid).size()
-                : cells_from_text(line).size();
+                ? cell_set_from_text(drawn, m_grid).size()
+                : cells_from_text(drawn).size();
         } catch (const DrawingError& error) {
-            throw UsageError(at_line(m_path, number) + ", column " + std::to_string(error.column())
-                + ": " + error.fault());
+            throw UsageError(at_line(m_path, number) + ", column "
+                + std::to_string(std::size_t(error.column()) + indent) + ": " + error.fault());
         }
         if (m_cell_count > max_board_cells)
             throw UsageError(at_line(m_path, number) + ": more than "
                 + std::to_string(max_board_cells)
                 + " cells in one drawing, the most the command takes");
-        m_text.append(line).append(1, '\n');
+        if (m_rows.empty() && drawn.empty())
+            return;
+        m_rows.emplace_back(line);
         m_line_numbers.push_back(number);
+        if (!drawn.empty())
+            m_indent = std::min(m_indent, indent);
     }
 
-    std::size_t rows() const { return m_line_numbers.size(); }
+    /// Whether a row that is not blank has been added.
+    bool started() const { return !m_rows.empty(); }
     std::size_t cell_count() const { return m_cell_count; }
 
     /// The cells drawn, placed as the grid places them.
     CellSet cells() const
     {
+        std::string text;
+        for (const std::string& row : m_rows)
+            text.append(row, std::min(m_indent, row.size())).append(1, '\n');
         try {
-            return cell_set_from_text(m_text, m_grid);
+            return cell_set_from_text(text, m_grid);
         } catch (const DrawingError& error) {
             throw UsageError(at_line(m_path, m_line_numbers.at(std::size_t(error.line() - 1)))
-                + ", column " + std::to_string(error.column()) + ": " + error.fault());
+                + ", column " + std::to_string(std::size_t(error.column()) + m_indent) + ": "
+                + error.fault());
         }
     }
 
     void clear()
     {
-        m_text.clear();
+        m_rows.clear();
         m_line_numbers.clear();
         m_cell_count = 0;
+        m_indent = std::string::npos;
     }
 
 private:
     std::string m_path;
     Grid m_grid;
-    std::string m_text; ///< the rows so far, each ended by '\n'
+    std::vector<std::string> m_rows; ///< from the first row that is not blank
     std::vector<std::size_t> m_line_numbers; ///< each row's line in the file
     std::size_t m_cell_count = 0;
+    std::size_t m_indent = std::string::npos; ///< the spaces that begin every row not blank
 };
 
-// The pieces of a pieces file: drawings separated by blank lines, each optionally after a line
-// "name NAME"; lines starting with ';' are comments. Each drawing's first line is its row 0.
-std::vector<NamedShape> read_pieces_file(const std::string& path, Grid grid)
+// A pieces file argument after its '@': the file, and the piece NAME of @FILE:NAME.
+struct PiecesFile {
+    std::string path;
+    std::optional<std::string> piece;
+};
+
+PiecesFile pieces_file_in(const std::string& after_at)
 {
-    return pieces_from_text(read_text_file(path), grid, path);
+    const std::size_t colon = after_at.rfind(':');
+    std::error_code error;
+    if (colon == std::string::npos || std::filesystem::exists(after_at, error))
+        return { after_at, std::nullopt };
+    return { after_at.substr(0, colon), after_at.substr(colon + 1) };
+}
+
+// The piece named piece_name (or so aliased) among the pieces of a set, which set_name names.
+NamedShape piece_named(const std::vector<NamedShape>& shapes, const std::string& piece_name,
+    const std::string& set_name)
+{
+    const auto found = std::find_if(shapes.begin(), shapes.end(), [&](const NamedShape& shape) {
+        return shape.name == piece_name || (!shape.alias.empty() && shape.alias == piece_name);
+    });
+    if (found != shapes.end())
+        return *found;
+    // A file's pieces may be thousands: the first hundred (every set of the catalogue) tell
+    // what the names look like.
+    constexpr std::size_t listed = 100;
+    std::string names;
+    for (std::size_t i = 0; i < std::min(shapes.size(), listed); ++i)
+        names += (names.empty() ? "" : " ") + shapes[i].name;
+    if (shapes.size() > listed)
+        names += " ... (" + std::to_string(shapes.size()) + " in all)";
+    throw UsageError(
+        "no piece '" + piece_name + "' in " + set_name + " (its pieces: " + names + ")");
 }
 
 } // namespace
+
+const std::string& InputTexts::text(const std::string& path)
+{
+    const auto known = m_texts.find(path);
+    if (known != m_texts.end())
+        return known->second;
+    return m_texts.emplace(path, read_text_file(path)).first->second;
+}
+
+std::string input_name(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+std::string grid_line(Grid grid) { return "grid " + to_string(grid) + "\n"; }
+
+std::optional<Grid> grid_of_file(const std::string& text, const std::string& path)
+{
+    std::optional<Grid> grid;
+    bool at_head = true;
+    for_each_line(text, [&](std::size_t number, std::string_view line) {
+        if (!at_head || is_comment(line) || is_blank(line))
+            return;
+        grid = grid_line_of(line, number, path);
+        at_head = false;
+    });
+    return grid;
+}
 
 std::vector<NamedShape> pieces_from_text(
     const std::string& text, Grid grid, const std::string& path)
@@ -251,10 +394,11 @@ std::vector<NamedShape> pieces_from_text(
     std::string name;
     std::size_t first_line = 0;
     Drawing drawing(path, grid);
+    GridLine grid_line(path, grid);
     const auto finish_piece = [&] {
         if (!in_piece)
             return;
-        if (drawing.rows() == 0)
+        if (!drawing.started())
             throw UsageError(at_line(path, first_line) + ": piece '" + name + "' has no drawing");
         if (pieces.size() == max_board_cells)
             throw UsageError(at_line(path, first_line) + ": more than "
@@ -282,22 +426,23 @@ std::vector<NamedShape> pieces_from_text(
             finish_piece();
             return;
         }
+        if (grid_line.read(line, number))
+            return;
         if (const std::optional<std::size_t> word = name_word_at(line)) {
             if (*word > 0)
                 throw UsageError(at_line(path, number) + ": 'name' must start its line");
-            if (in_piece && drawing.rows() > 0)
+            if (in_piece && drawing.started())
                 throw UsageError(at_line(path, number) + ": a 'name' line in the drawing of piece '"
                     + (name.empty() ? std::to_string(pieces.size() + 1) : name)
                     + "'; leave a blank line between pieces");
             if (in_piece)
                 throw UsageError(
                     at_line(path, number) + ": a second 'name' line for piece '" + name + "'");
-            const std::size_t first = line.find_first_not_of(' ', 4);
-            if (first == std::string::npos)
+            const std::string_view given = after_word(line, 4);
+            if (given.empty())
                 throw UsageError(at_line(path, number) + ": a 'name' line needs a name after it");
-            const std::size_t last = line.find_last_not_of(' ');
             in_piece = true;
-            name = std::string(line.substr(first, last + 1 - first));
+            name = std::string(given);
             first_line = number;
             return;
         }
@@ -372,6 +517,12 @@ unsigned largest_piece_size(Grid grid, Freedom freedom)
     return row_of(grid).largest_size(freedom);
 }
 
+unsigned piece_size_of(const std::string& text, Grid grid, Freedom freedom)
+{
+    return unsigned(whole_number(text, 1, largest_piece_size(grid, freedom), "SIZE " + text,
+        "the size of " + to_string(freedom) + " " + to_string(grid) + "-grid pieces"));
+}
+
 Freedom default_freedom(Grid grid) { return row_of(grid).default_freedom; }
 
 std::string checked_text(std::istream& bytes, const std::string& path)
@@ -404,6 +555,8 @@ std::string checked_text(std::istream& bytes, const std::string& path)
 
 std::string read_text_file(const std::string& path)
 {
+    if (path == "-")
+        return checked_text(std::cin, input_name(path));
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         throw UsageError("'" + path + "' is a directory, not a file");
@@ -440,7 +593,14 @@ std::optional<Grid> grid_of_set(const std::string& argument)
     return grid;
 }
 
-Grid decide_grid(const std::optional<Grid>& requested, const std::vector<GridHint>& hints)
+std::optional<Grid> grid_of_set(const std::string& argument, InputTexts& texts)
+{
+    if (const std::optional<std::string> file = pieces_file_of(argument))
+        return grid_of_file(texts.text(*file), input_name(*file));
+    return grid_of_set(argument);
+}
+
+GridChoice decide_grid(const std::optional<Grid>& requested, const std::vector<GridHint>& hints)
 {
     // The grids still possible, in the order of the enum, and the argument that last narrowed
     // them, for the message of a contradiction.
@@ -467,17 +627,29 @@ Grid decide_grid(const std::optional<Grid>& requested, const std::vector<GridHin
             narrowed_by = hint.source;
         possible = both;
     }
-    return possible.front();
+    return { possible.front(), { possible.begin() + 1, possible.end() } };
 }
 
 std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
 {
+    InputTexts texts;
+    return read_set(argument, grid, texts);
+}
+
+std::vector<NamedShape> read_set(const std::string& argument, Grid grid, InputTexts& texts)
+{
     const auto [copies, set] = split_copies(argument);
     std::vector<NamedShape> shapes;
     if (starts_with(set, "@")) {
-        if (set.size() == 1)
+        const PiecesFile file = pieces_file_in(set.substr(1));
+        if (file.path.empty())
             throw UsageError("'@' needs a file name after it");
-        shapes = read_pieces_file(set.substr(1), grid);
+        if (file.piece && file.piece->empty())
+            throw UsageError("'" + set + "': ':' needs a piece's name after it");
+        const std::string name = input_name(file.path);
+        shapes = pieces_from_text(texts.text(file.path), grid, name);
+        if (file.piece)
+            shapes = { piece_named(shapes, *file.piece, name) };
     } else if (const auto every = every_piece_set(set)) {
         shapes = every_piece(every->first, every->second, default_freedom(every->first));
     } else {
@@ -487,22 +659,8 @@ std::vector<NamedShape> read_set(const std::string& argument, Grid grid)
         if (!named)
             unknown_set(set_name);
         shapes = std::move(*named);
-        if (colon != std::string::npos) {
-            const std::string piece_name = set.substr(colon + 1);
-            const auto found
-                = std::find_if(shapes.begin(), shapes.end(), [&](const NamedShape& shape) {
-                      return shape.name == piece_name
-                          || (!shape.alias.empty() && shape.alias == piece_name);
-                  });
-            if (found == shapes.end()) {
-                std::string names;
-                for (const NamedShape& shape : shapes)
-                    names += (names.empty() ? "" : " ") + shape.name;
-                throw UsageError("no piece '" + piece_name + "' in " + set_name
-                    + " (its pieces: " + names + ")");
-            }
-            shapes = { *found };
-        }
+        if (colon != std::string::npos)
+            shapes = { piece_named(shapes, set.substr(colon + 1), set_name) };
     }
     const std::optional<Grid> fixed = grid_of_set(argument);
     if (fixed && *fixed != grid)
@@ -594,9 +752,7 @@ void append_merged(std::vector<NamedShape>& pieces, std::vector<NamedShape> shap
 
 std::vector<NamedShape> every_piece(Grid grid, unsigned size, Freedom freedom)
 {
-    const std::string text = std::to_string(size);
-    whole_number(text, 1, largest_piece_size(grid, freedom), "SIZE " + text,
-        "the size of " + to_string(freedom) + " " + to_string(grid) + "-grid pieces");
+    piece_size_of(std::to_string(size), grid, freedom);
     const std::vector<CellSet> shapes = row_of(grid).generated(size, freedom);
     const std::vector<NamedShape> named = catalogue_pieces_of_size(grid, size);
     std::vector<NamedShape> pieces;
@@ -706,16 +862,41 @@ GridBoard named_board(const std::string& name, Grid grid)
     }
 }
 
-GridBoard board_from_file(const std::string& path, Grid grid)
+namespace {
+
+// Refuses a board that reaches further along an axis than a named board's side may: as many
+// columns, rows or layers of cells as max_number.
+void check_sides(const CellSet& cells, Grid grid, const std::string& path)
 {
-    return board_from_text(read_text_file(path), grid, path);
+    // "100001 squares wide", "100001 rows high", "100001 layers deep"
+    const std::string units[]
+        = { std::string(describe(grid).cell_name) + "s wide", "rows high", "layers deep" };
+    for (int axis = 0; axis < describe(grid).dimensions; ++axis) {
+        const auto at = [axis](const Index& cell) {
+            return std::int64_t(axis == 0 ? cell.x : axis == 1 ? cell.y : cell.z);
+        };
+        const auto [low, high] = std::minmax_element(cells.begin(), cells.end(),
+            [&](const Index& a, const Index& b) { return at(a) < at(b); });
+        const auto side = std::uint64_t(at(*high) - at(*low)) + 1;
+        if (side > max_number)
+            throw UsageError(path + ": the board is " + std::to_string(side) + " " + units[axis]
+                + "; a board's side is at most " + std::to_string(max_number));
+    }
+}
+
+} // namespace
+
+GridBoard board_from_file(const std::string& path, Grid grid, InputTexts& texts)
+{
+    return board_from_text(texts.text(path), grid, input_name(path));
 }
 
 GridBoard board_from_text(const std::string& text, Grid grid, const std::string& path)
 {
     Drawing drawing(path, grid);
+    GridLine grid_line(path, grid);
     for_each_line(text, [&](std::size_t number, std::string_view line) {
-        if (is_comment(line))
+        if (is_comment(line) || (!is_blank(line) && grid_line.read(line, number)))
             return;
         if (name_word_at(line))
             throw UsageError(at_line(path, number)
@@ -724,15 +905,20 @@ GridBoard board_from_text(const std::string& text, Grid grid, const std::string&
     });
     if (drawing.cell_count() == 0)
         throw UsageError(path + ": the board has no cells ('#', a letter or a digit)");
-    return row_of(grid).board_of(drawing.cells(), path);
+    const CellSet cells = drawing.cells();
+    check_sides(cells, grid, path);
+    return row_of(grid).board_of(cells, path);
 }
 
 std::optional<std::string> pieces_file_of(const std::string& set)
 {
     const std::pair<unsigned, std::string> split = split_copies(set);
-    if (!starts_with(split.second, "@") || split.second.size() == 1)
+    if (!starts_with(split.second, "@"))
         return std::nullopt;
-    return split.second.substr(1);
+    const std::string path = pieces_file_in(split.second.substr(1)).path;
+    if (path.empty())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace tazu::cli

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,9 @@ std::uint64_t whole_number(const std::string& text, std::uint64_t minimum, std::
 
 /// The largest SIZE that every_piece() takes on grid under freedom.
 unsigned largest_piece_size(Grid grid, Freedom freedom);
+/// The SIZE that text holds, from 1 to largest_piece_size(grid, freedom). Throws UsageError
+/// otherwise, naming that range.
+unsigned piece_size_of(const std::string& text, Grid grid, Freedom freedom);
 /// How pieces lie on grid unless --kind says otherwise: free on the plane grids, one-sided on
 /// the cube grid.
 Freedom default_freedom(Grid grid);
@@ -68,10 +72,35 @@ std::string alternatives(const std::vector<std::string>& names);
 /// The count and the word, plural but for 1: "1 solution", "2 solutions".
 std::string plural(std::uint64_t count, const std::string& word);
 
+/// The texts of the files that a command reads, each read once: a file that two arguments name,
+/// or whose "grid" line decides the grid before its drawings are read on it, and standard input
+/// ("-"), which can be read only once.
+class InputTexts {
+public:
+    /// The text of the file at path, read on first use as read_text_file reads it.
+    const std::string& text(const std::string& path);
+
+private:
+    std::map<std::string, std::string> m_texts;
+};
+
+/// How messages name the file at path: "standard input" for "-", else the path.
+std::string input_name(const std::string& path);
+
+/// The "grid NAME" line that --format file writes at the head of a board or pieces file.
+std::string grid_line(Grid grid);
+/// The grid that a board or pieces file's text names in its "grid NAME" line, at its head (after
+/// comments and blank lines only); none without one. path names the file in errors. Throws
+/// UsageError for a "grid" line that names no grid.
+std::optional<Grid> grid_of_file(const std::string& text, const std::string& path);
+
 /// The grid a SET argument fixes by its syntax alone (a named set, SET:NAME, polyominoes:N,
 /// polyiamonds:N, polyhexes:N, polycubes:N), without reading files; none for @FILE. Throws
 /// UsageError for an unknown set.
 std::optional<Grid> grid_of_set(const std::string& argument);
+/// The same, and for @FILE the grid that the file's "grid" line names, its text read through
+/// texts.
+std::optional<Grid> grid_of_set(const std::string& argument, InputTexts& texts);
 
 /// What an argument says of the grid: the grids it may lie on, in the order of the enum Grid;
 /// none when it says nothing.
@@ -80,18 +109,29 @@ struct GridHint {
     std::vector<Grid> grids;
 };
 
+/// The grid decide_grid chose, the first that --grid and the arguments allow, and the others
+/// that they allow too: none where they fix the grid.
+struct GridChoice {
+    Grid grid;
+    std::vector<Grid> others;
+};
+
 /// Decides the grid from an explicit --grid and what each argument allows: the first grid, in
 /// the order of the enum, that all of them allow (square when nothing fixes it, the triangle grid
 /// for a board shape that the triangle and hexagon grids share). Throws UsageError on a
 /// contradiction, naming the argument and the one before it that fixed the grid.
-Grid decide_grid(const std::optional<Grid>& requested, const std::vector<GridHint>& hints);
+GridChoice decide_grid(const std::optional<Grid>& requested, const std::vector<GridHint>& hints);
 
-/// The pieces a SET argument names, on grid (already decided with decide_grid).
-/// Throws UsageError for an unknown set or piece, an unreadable or malformed pieces file (see
-/// read_text_file), a copy count it cannot read, or pieces of another grid.
+/// The pieces a SET argument names, on grid (already decided with decide_grid); a pieces file
+/// (@FILE, or @FILE:NAME for its piece NAME) is read through texts. Throws UsageError for an
+/// unknown set or piece, an unreadable or malformed pieces file (see read_text_file) or one of
+/// another grid, a copy count it cannot read, or pieces of another grid.
+std::vector<NamedShape> read_set(const std::string& argument, Grid grid, InputTexts& texts);
+/// The same, each file read anew.
 std::vector<NamedShape> read_set(const std::string& argument, Grid grid);
 
-/// The file a SET argument reads (@FILE, N*@FILE), if any.
+/// The file a SET argument reads (@FILE, @FILE:NAME, N*@FILE), if any: "-" for standard input.
+/// FILE ends at the last ':' unless the whole names a file that exists.
 std::optional<std::string> pieces_file_of(const std::string& set);
 
 /// Adds shapes to pieces, merging a shape into an earlier one of the same name and cells (in
@@ -113,15 +153,19 @@ std::vector<Grid> grids_of_board(const std::string& name);
 /// The board of a --board argument on grid. Throws UsageError for a name it cannot read, a shape
 /// that grid lacks or a board of more than a million cells.
 GridBoard named_board(const std::string& name, Grid grid);
-/// The board drawn in a file, on grid: a drawing (drawing.h; on the cube grid its layers) whose
-/// lines starting with ';' are comments, not rows. Throws UsageError naming the file, line and
-/// column.
-GridBoard board_from_file(const std::string& path, Grid grid);
+/// The board drawn in a file (standard input for "-"), on grid, its text read through texts: a
+/// drawing (drawing.h; on the cube grid its layers) whose lines starting with ';' are comments,
+/// not rows, after an optional line "grid NAME"; blank rows before the drawing and the spaces
+/// that begin every row are not part of it. Throws UsageError naming the file, line and column,
+/// and for a board of more than max_board_cells cells or more than max_number columns, rows or
+/// layers.
+GridBoard board_from_file(const std::string& path, Grid grid, InputTexts& texts);
 
-/// The pieces of a pieces file's text, read from path (which names it in errors): drawings
-/// separated by blank lines, each optionally after a line "name NAME"; lines starting with ';'
-/// are comments; on the cube grid a line of '-' alone ends a piece's layer. Throws UsageError
-/// naming the path, line and column.
+/// The pieces of a pieces file's text, read from path (which names it in errors): after an
+/// optional line "grid NAME", drawings separated by blank lines, each optionally after a line
+/// "name NAME"; lines starting with ';' are comments; on the cube grid a line of '-' alone ends
+/// a piece's layer; the spaces that begin every row of a drawing are not part of it. Throws
+/// UsageError naming the path, line and column, and for a "grid" line that names another grid.
 std::vector<NamedShape> pieces_from_text(
     const std::string& text, Grid grid, const std::string& path);
 /// The board of a board file's text, read from path (which names it in errors); see
@@ -133,11 +177,11 @@ GridBoard board_from_text(const std::string& text, Grid grid, const std::string&
 /// UsageError for more than max_file_bytes, the first faulty byte, or a failed read.
 std::string checked_text(std::istream& bytes, const std::string& path);
 
-/// The text of a file, read as far as a fault: at most max_file_bytes, UTF-8 without control
-/// characters but line ends ("\n" or "\r\n"), a byte-order mark at its start dropped. Throws
-/// UsageError for a directory, a file it cannot open or read, a larger file (without reading
-/// beyond the limit) and the first faulty byte, by line and column (a column counts bytes), so
-/// that /dev/zero or /dev/urandom fail at once.
+/// The text of a file ("-": standard input), read as far as a fault: at most max_file_bytes, UTF-8
+/// without control characters but line ends ("\n" or "\r\n"), a byte-order mark at its start
+/// dropped. Throws UsageError for a directory, a file it cannot open or read, a larger file
+/// (without reading beyond the limit) and the first faulty byte, by line and column (a column
+/// counts bytes), so that /dev/zero or /dev/urandom fail at once.
 std::string read_text_file(const std::string& path);
 
 } // namespace tazu::cli

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -81,7 +82,8 @@ std::string sets_help()
         every_piece_sets.push_back(std::string(row.every_piece_set) + ":N");
     return "a piece set: " + names + "; SET:NAME for one piece of it; "
         + tazu::cli::alternatives(every_piece_sets)
-        + "; @FILE for a pieces file; N*SET for N copies";
+        + "; @FILE for a pieces file (@- standard input), @FILE:NAME for one piece of it; N*SET "
+          "for N copies";
 }
 
 const char* const board_help
@@ -89,8 +91,8 @@ const char* const board_help
       "(triangle grid; hex grid where the pieces or --grid say hex), WxHxD (cube grid: D layers "
       "of W x H cubes)";
 const char* const board_file_help
-    = "a board drawn in a text file: '#', a letter or a digit is a cell, '.' or space none; on "
-      "the cube grid, layers with a line of '-' between two";
+    = "a board drawn in a text file ('-': standard input): '#', a letter or a digit is a cell, "
+      "'.' or space none; on the cube grid, layers with a line of '-' between two";
 
 // The names as a sentence lists them all: "a", "a and b", "a, b and c".
 std::string all_of(const std::vector<std::string>& names)
@@ -133,12 +135,16 @@ std::string files_help()
            "(x, y), x counted from the leftmost hexagon, so a line's hexagons stand two "
            "characters apart; on the cube grid the drawing holds layers z = 0 (the top), 1, ... "
            "one after another, each as the square grid draws one, with a line of '-' alone "
-           "between two): '#', a letter or a digit is a cell, '.' or space none. A pieces "
+           "between two): '#', a letter or a digit is a cell, '.' or space none. Blank lines "
+           "before a drawing and the spaces that begin all its lines are not part of it, on "
+           "every grid (a '.' is: it keeps a column). A pieces "
            "file holds drawings separated by blank lines, each optionally "
-           "after a line 'name NAME' (at the start of the line; one per piece). In both, a line "
+           "after a line 'name NAME' (at the start of the line; one per piece). Either may "
+           "start with a line 'grid NAME', the grid it lies on (without one, the grid the "
+           "arguments fix, else square). In both, a line "
            "starting with ';' is a comment, not a row. Files are UTF-8 (a byte-order mark is "
            "skipped), without tabs (use spaces or '.') or other control characters; `--format "
-           "file` writes them.";
+           "file` writes them, with their grid.";
 }
 
 // `tazu pieces SIZE --count` at each largest SIZE, measured with a Release build (the README
@@ -172,12 +178,33 @@ std::string limits_help()
     for (const tazu::cli::GridRow& row : tazu::cli::grid_rows())
         sizes += (sizes.empty() ? "" : ", ") + largest_sizes(row.grid);
     return "Limits: boards of " + with_commas(tazu::cli::max_board_cells) + " cells and sides of "
-        + with_commas(tazu::cli::max_number) + "; " + with_commas(tazu::cli::max_copies)
-        + " copies of a piece; --part K up to " + with_commas(tazu::cli::max_number)
-        + "; --threads up to " + std::to_string(tazu::cli::max_threads) + "; files of "
+        + with_commas(tazu::cli::max_number) + " (named, or a file's columns, rows and layers); "
+        + with_commas(tazu::cli::max_copies) + " copies of a piece; --part K up to "
+        + with_commas(tazu::cli::max_number) + "; --threads up to "
+        + std::to_string(tazu::cli::max_threads) + "; files of "
         + std::to_string(tazu::cli::max_file_bytes >> 20) + " MiB and "
         + with_commas(tazu::cli::max_board_cells) + " pieces; pieces SIZE up to " + sizes
         + largest_pieces_cost + ".";
+}
+
+// An option of one value given more than once, which CLI11 tells as "--threads: At Most 1
+// required but received 2": the one message of a repeated option, with the values given.
+std::optional<std::string> repeated_option(const std::vector<CLI::App*>& commands)
+{
+    for (const CLI::App* command : commands)
+        for (const CLI::Option* option : command->get_options()) {
+            if (option->get_multi_option_policy() != CLI::MultiOptionPolicy::Throw
+                || option->get_items_expected_max() != 1 || option->count() < 2)
+                continue;
+            std::vector<std::string> values;
+            for (const std::string& value : option->results())
+                values.push_back("'" + value + "'");
+            return option->get_name() + " is given "
+                + (option->count() == 2 ? std::string("twice")
+                                        : tazu::cli::plural(option->count(), "time"))
+                + " (" + all_of(values) + "): give it once";
+        }
+    return std::nullopt;
 }
 
 int run(int argc, char** argv)
@@ -191,11 +218,8 @@ int run(int argc, char** argv)
 
     tazu::cli::PiecesOptions pieces;
     CLI::App* pieces_command = app.add_subcommand("pieces", "List every piece of a size.");
-    unsigned largest_size = 0;
-    for (const tazu::cli::GridRow& row : tazu::cli::grid_rows())
-        largest_size = std::max(largest_size, row.largest_size(tazu::Freedom::free));
-    add_number(*pieces_command, "SIZE", pieces.size, 1, largest_size, "cells per piece")
-        ->required();
+    // Checked once the grid and --kind are known, against their largest size.
+    pieces_command->add_option("SIZE", pieces.size, "cells per piece")->required()->type_name("N");
     pieces_command
         ->add_option("--kind", pieces.kind,
             tazu::cli::alternatives(tazu::freedom_names()) + " (default: " + default_kinds() + ")")
@@ -304,6 +328,10 @@ int run(int argc, char** argv)
         return app.exit(request);
     } catch (const CLI::CallForVersion& request) {
         return app.exit(request);
+    } catch (const CLI::ArgumentMismatch& error) {
+        const std::optional<std::string> repeated
+            = repeated_option({ pieces_command, solve_command, draw_command, merge_command });
+        return fail(repeated.value_or(error.what()));
     } catch (const CLI::ParseError& error) {
         return fail(error.what());
     }

@@ -232,9 +232,11 @@ PieceSet piece_set_of(py::handle pieces)
 PieceSet named_piece_set(const std::string& name, const std::optional<std::string>& grid)
 {
     const std::optional<Grid> requested = grid ? std::optional<Grid>(grid_of(*grid)) : std::nullopt;
-    const Grid on = requested.value_or(cli::grid_of_set(name).value_or(Grid::square));
+    // A pieces file is read once, for its "grid" line and its pieces.
+    cli::InputTexts texts;
+    const Grid on = requested.value_or(cli::grid_of_set(name, texts).value_or(Grid::square));
     PieceSet set { on, {} };
-    cli::append_merged(set.pieces, cli::read_set(name, on));
+    cli::append_merged(set.pieces, cli::read_set(name, on, texts));
     return set;
 }
 
@@ -364,7 +366,8 @@ void bind_sets_and_boards(py::module_& module)
         "A set as the command's --pieces names it: a catalogue set ('pentominoes', 'soma'), "
         "one piece of it ('pentominoes:F'), every piece of a size ('polyominoes:6', "
         "'polyiamonds:5', 'polyhexes:4', 'polycubes:4'), copies ('2*tetrominoes') or a pieces "
-        "file ('@pieces.txt', on grid, the square grid unless given).");
+        "file ('@pieces.txt', or '@pieces.txt:NAME' for one of its pieces: on grid, else the grid "
+        "its 'grid' line names, else the square grid).");
     module.def(
         "set_names",
         [](const std::optional<std::string>& grid) {

@@ -22,7 +22,7 @@ tazu_cli_test(cube_pieces_one_sided_names ARGS pieces 4 --grid cube --format jso
 # (grid.h): the bar along x is I; along y a quarter turn about z makes it; upright, the turn
 # about z then one about x (the lowest symmetry number: 4 * 1 + 1), which takes y to z.
 tazu_cli_test(cube_fixed_names ARGS pieces 3 --grid cube --kind fixed --format file
-    STDOUT "^name I\n###\n.*\nname Iz90\n#\n#\n#\n.*\nname Iz90x90\n#\n-\n#\n-\n#\n$")
+    STDOUT "^grid cube\n\nname I\n###\n.*\nname Iz90\n#\n#\n#\n.*\nname Iz90x90\n#\n-\n#\n-\n#\n$")
 tazu_cli_test(cube_fixed_names_json ARGS pieces 4 --grid cube --kind fixed --format json
     -o fixed.json CHECK json fixed.json "/pieces#86" "/pieces@name")
 
@@ -32,7 +32,7 @@ tazu_board_cells(cube_box                cube  24    draw --board 3x2x4)
 tazu_board_cells(cube_box_grid           cube  8     draw --board 2x2x2 --grid cube)
 tazu_board_cells(cube_box_file           cube  8     draw --board-file ${data}/cube-box.txt --grid cube)
 tazu_cli_test(cube_box_file_format ARGS draw --board 2x3x2 --format file
-    STDOUT "^##\n##\n##\n--\n##\n##\n##\n$")
+    STDOUT "^grid cube\n##\n##\n##\n--\n##\n##\n##\n$")
 tazu_cli_test(cube_box_json ARGS draw --board 1x2x2 --format json -o box.json
     CHECK json box.json "/board=[[0,0,0],[0,0,1],[0,1,0],[0,1,1]]")
 # A pieces file's layers: z from the markers, each layer's rows from y = 0.
@@ -63,7 +63,10 @@ tazu_cli_error(cube_size_fixed          "SIZE 10: expected the size of fixed cub
 tazu_cli_error(cube_bad_marker          "cube-bad-marker.txt, line 4, column 4: unexpected 'x' in a line that starts with '-'" draw --pieces @${data}/cube-bad-marker.txt --grid cube)
 tazu_cli_error(cube_bad_layer           "cube-bad-layer.txt, line 6, column 2: unexpected '%'" draw --board-file ${data}/cube-bad-layer.txt --grid cube)
 tazu_cli_error(cube_file_apart          "cube-apart.txt, line 2: piece 'apart' is not a cube-grid piece: the cubes are not face-connected: .0, 0, 2. cannot be reached from .0, 0, 0.\n" draw --pieces @${data}/cube-apart.txt --grid cube)
-tazu_cli_error(cube_file_on_square      "cube-pieces.txt, line 4, column 1: unexpected '-'" draw --pieces @${data}/cube-pieces.txt)
+# Read without --grid and without a 'grid' line, a cube file says how to read it on its grid.
+tazu_cli_error(cube_file_on_square      "cube-pieces.txt, line 4, column 1: unexpected '-' .read on the square grid, as nothing fixed the grid. it reads on the cube grid: use --grid cube, or a line 'grid cube' at the head of the file.\n" draw --pieces @${data}/cube-pieces.txt)
+# Where the board fixes the grid, no other is offered.
+tazu_cli_error(cube_file_on_square_board "cube-pieces.txt, line 4, column 1: unexpected '-'\n"  solve --pieces @${data}/cube-pieces.txt --board 2x2)
 
 # Puzzles on boxes. Four dicubes fill the 2 x 2 x 2 cube in 9 ways, the perfect matchings of the
 # cube's graph (OEIS A005271), 2 up to its symmetries: the dicubes all parallel, or the two

@@ -70,8 +70,9 @@ tazu_cli_error(threads_too_many         "--threads 1025: ${whole} 1 to 1024\n"  
 tazu_cli_error(part_count_huge          "--part=1/2147483647: ${whole} 1 to 100000\n"       solve --pieces dominoes --board 2x2 --part=1/2147483647)
 tazu_cli_error(part_index_beyond        "--part=5/4: ${whole} 1 to 4\n"                     solve --pieces dominoes --board 2x2 --part=5/4)
 tazu_cli_error(part_negative            "--part=-1/4: ${whole} 1 to 4\n"                    solve --pieces dominoes --board 2x2 --part=-1/4)
-tazu_cli_error(size_negative            "SIZE -1: ${whole} 1 to 18\n"                       pieces -1)
-tazu_cli_error(size_huge                "SIZE 99999999999: ${whole} 1 to 18\n"              pieces 99999999999)
+tazu_cli_error(size_negative            "SIZE -1: ${whole} 1 to 14\n"                       pieces -1)
+tazu_cli_error(size_huge                "SIZE 99999999999: ${whole} 1 to 14\n"              pieces 99999999999)
+tazu_cli_error(size_huge_hex            "SIZE 99999999999: ${whole} 1 to 11\n"              pieces 99999999999 --grid hex --kind fixed)
 tazu_cli_error(size_square              "SIZE 15: ${whole} 1 to 14\n"                       pieces 15)
 tazu_cli_error(size_fixed_triangle      "SIZE 16: ${whole} 1 to 15\n"                       pieces 16 --grid triangle --kind fixed)
 tazu_cli_error(polyomino_size_large     "'polyominoes:15': ${whole} 1 to 14\n"              draw --pieces polyominoes:15)
@@ -144,3 +145,96 @@ tazu_cli_test(million_pieces ARGS draw --pieces @${million_pieces} --format json
     CHECK json pieces.json "/pieces#1000000" "/pieces/999999/name=\"1000000\"")
 set_tests_properties(cli.million_pieces PROPERTIES LABELS slow TIMEOUT 600
     FIXTURES_REQUIRED "tazu_million_pieces;tazu_installed")
+
+# Files say their grid: --format file writes a line "grid NAME" at the head, and every reader
+# takes the grid from it, so that a file reads back on its grid without --grid. Published counts
+# from files alone: the Soma cube (240) and the hexiamonds in the 6 x 6 rhombus (156).
+tazu_cli_test(grid_line_soma ARGS solve --pieces @${data}/soma-grid.txt
+    --board-file ${data}/box-3x3x3-grid.txt --count STDOUT "^240\n$" NOT_STDERR ".")
+tazu_cli_test(grid_line_hexiamonds ARGS solve --pieces @${data}/hexiamonds-grid.txt
+    --board-file ${data}/rhombus-6x6-grid.txt --count STDOUT "^156\n$" NOT_STDERR ".")
+tazu_round_trip(grid_line_board_triangle WRITE draw --board triangle:3
+    READ draw --board-file FILE FORMATS text json)
+tazu_round_trip(grid_line_board_hex WRITE draw --board hexagon:2 --grid hex
+    READ draw --board-file FILE FORMATS text json)
+tazu_round_trip(grid_line_board_cube WRITE draw --board 2x3x2
+    READ draw --board-file FILE FORMATS text json)
+tazu_round_trip(grid_line_pieces_triangle WRITE pieces 5 --grid triangle --kind fixed
+    READ draw --pieces @FILE FORMATS json)
+tazu_round_trip(grid_line_pieces_hex WRITE draw --pieces pentahexes READ draw --pieces @FILE
+    FORMATS json)
+tazu_round_trip(grid_line_pieces_cube WRITE pieces 4 --grid cube READ draw --pieces @FILE
+    FORMATS json)
+# A file's grid that contradicts --grid, a set, a board or another file is refused, naming both.
+#              name                     standard error                              arguments
+tazu_cli_error(grid_line_against_grid   "--pieces @[^ ]*hex-bar.txt lies on the hex grid, but --grid triangle is on the triangle grid\n" draw --pieces @${data}/hex-bar.txt --grid triangle)
+tazu_cli_error(grid_line_against_set    "--pieces @[^ ]*hex-bar.txt lies on the hex grid, but --pieces triamonds is on the triangle grid\n" draw --pieces triamonds --pieces @${data}/hex-bar.txt)
+tazu_cli_error(grid_line_against_board  "--board 6x10 lies on the square grid, but --pieces @[^ ]*hex-bar.txt is on the hex grid\n" solve --pieces @${data}/hex-bar.txt --board 6x10)
+tazu_cli_error(grid_line_against_file   "--board-file [^ ]*rhombus-6x6-grid.txt lies on the triangle grid, but --pieces @[^ ]*hex-bar.txt is on the hex grid\n" solve --pieces @${data}/hex-bar.txt --board-file ${data}/rhombus-6x6-grid.txt)
+# The grid line itself: a grid's name, at the start of its line, once, before the drawings.
+tazu_cli_error(grid_line_unknown        "grid-unknown.txt, line 2: 'grid octagon': expected grid square, triangle, hex or cube\n" draw --pieces @${data}/grid-unknown.txt)
+tazu_cli_error(grid_line_indented       "grid-indented.txt, line 1: 'grid' must start its line\n"      draw --board-file ${data}/grid-indented.txt)
+tazu_cli_error(grid_line_late           "grid-late.txt, line 4: the 'grid' line must come before the drawings\n" draw --pieces @${data}/grid-late.txt)
+tazu_cli_error(grid_line_twice          "grid-twice.txt, line 2: a second 'grid' line\n"               draw --board-file ${data}/grid-twice.txt)
+# Where nothing fixes the grid, a file that does not read on the grid taken but reads on another
+# says which: hex pieces with a board that the triangle and hex grids share.
+tazu_cli_error(grid_guessed_hex         "hex-pair.txt, line 2: piece 'pair' is not a triangle-grid piece: .* .read on the triangle grid, as nothing fixed the grid. it reads on the hex grid: use --grid hex, or a line 'grid hex' at the head of the file.\n" solve --pieces @${data}/hex-pair.txt --board triangle:3)
+
+# Where a drawing lies in a file changes nothing: blank rows before it and spaces that begin
+# every row are not part of it, so that an indented triangle keeps its triangles' directions
+# (triangle (x, y) points up when x + y is even: the triangle of side 3 pointing up).
+tazu_cli_test(triangle_indented ARGS draw --board-file ${data}/triangle-indented.txt
+    --grid triangle --format json -o board.json
+    CHECK json board.json "/board=[[0,2],[1,1],[1,2],[2,0],[2,1],[2,2],[3,1],[3,2],[4,2]]")
+
+# Standard input: '-' as the board file, @- as a pieces file (once in all), and @FILE:NAME for
+# one piece of a file, as SET:NAME takes one of a set.
+tazu_cli_test(stdin_board ARGS draw --board-file - --format json -o board.json
+    INPUT ${data}/rhombus-6x6-grid.txt CHECK json board.json "/grid=\"triangle\"" "/board#72")
+tazu_cli_test(stdin_pieces ARGS solve --pieces @- --board 3x3x3 --count
+    INPUT ${data}/soma-grid.txt STDOUT "^240\n$")
+tazu_cli_test(stdin_piece ARGS draw --pieces @-:P --format json -o pieces.json
+    INPUT ${data}/soma-grid.txt
+    CHECK json pieces.json "/grid=\"cube\"" "/pieces#1" "/pieces/0/name=\"P\"" "/pieces/0/cells#4")
+tazu_cli_test(error.stdin_named STATUS 2 STDOUT "^$" STDERR_LINES 1
+    STDERR "^tazu: standard input, line 1, column 2: a tab" ARGS draw --board-file -
+    INPUT ${data}/tab.txt)
+tazu_cli_error(stdin_twice              "standard input .'-'. is read once"         solve --pieces @- --board-file -)
+# Two L trominoes fill the 2 x 3 rectangle in two ways.
+tazu_cli_test(pieces_file_piece ARGS solve --pieces 2*@${data}/trominoes.txt:bent --board 3x2
+    --count --raw STDOUT "^2\n$")
+# A file whose name holds ':' is that file, not FILE:NAME.
+set(colon_file ${CMAKE_CURRENT_BINARY_DIR}/work/colon:bent.txt)
+add_test(NAME cli.make_colon_file
+    COMMAND sh -c "mkdir -p '${CMAKE_CURRENT_BINARY_DIR}/work' && cp '${data}/bent.txt' '${colon_file}'")
+set_tests_properties(cli.make_colon_file PROPERTIES FIXTURES_SETUP tazu_colon_file)
+tazu_cli_test(pieces_file_colon ARGS draw --pieces @${colon_file} --format json -o pieces.json
+    CHECK json pieces.json "/pieces#1" "/pieces/0/name=\"bent\"")
+set_tests_properties(cli.pieces_file_colon
+    PROPERTIES FIXTURES_REQUIRED "tazu_colon_file;tazu_installed")
+tazu_cli_error(pieces_file_no_piece     "no piece 'X' in [^ ]*soma-grid.txt .its pieces: V L T Z A B P.\n" draw --pieces @${data}/soma-grid.txt:X)
+
+# An option given twice is refused in the command's words.
+tazu_cli_error(repeated_threads         "--threads is given twice .'1' and '2'.: give it once\n" solve --pieces dominoes --board 2x2 --threads 1 --threads=2)
+tazu_cli_error(repeated_board           "--board is given twice .'2x2' and '3x3'.: give it once\n" draw --board 2x2 --board 3x3)
+tazu_cli_error(repeated_after_files     "--format is given twice .'json' and 'text'.: give it once\n" merge a.json b.json --format json --format=text)
+
+# A board file's sides are bounded as --board's are: 100,000 squares wide, 100,000 layers.
+foreach(axis x z)
+    foreach(count 100000 100001)
+        add_test(NAME cli.make_long_board_${axis}_${count} COMMAND ${CMAKE_COMMAND}
+            -DFILE=${CMAKE_CURRENT_BINARY_DIR}/work/long-${axis}-${count}.txt -DAXIS=${axis}
+            -DCOUNT=${count} -P ${CMAKE_CURRENT_SOURCE_DIR}/long_board.cmake)
+        set_tests_properties(cli.make_long_board_${axis}_${count}
+            PROPERTIES FIXTURES_SETUP tazu_long_boards)
+    endforeach()
+endforeach()
+set(long ${CMAKE_CURRENT_BINARY_DIR}/work/long)
+tazu_cli_test(board_file_widest ARGS draw --board-file ${long}-x-100000.txt --format json
+    -o board.json CHECK json board.json "/board#100000")
+tazu_cli_test(board_file_deepest ARGS draw --board-file ${long}-z-100000.txt --format json
+    -o board.json CHECK json board.json "/grid=\"cube\"" "/board#100000")
+tazu_cli_error(board_file_wide          "long-x-100001.txt: the board is 100001 squares wide. a board's side is at most 100000\n" draw --board-file ${long}-x-100001.txt)
+tazu_cli_error(board_file_deep          "long-z-100001.txt: the board is 100001 layers deep. a board's side is at most 100000\n" draw --board-file ${long}-z-100001.txt)
+set_tests_properties(cli.board_file_widest cli.board_file_deepest cli.error.board_file_wide
+    cli.error.board_file_deep PROPERTIES FIXTURES_REQUIRED "tazu_long_boards;tazu_installed")

@@ -2,6 +2,7 @@
 #   PROGRAM          the program
 #   ARGS             its arguments, separated by "|"
 #   WORK_DIR         where it runs (created)
+#   INPUT            the file its standard input reads (default /dev/null)
 #   STATUS           the exit status it must end with (default 0)
 #   STDOUT           a regular expression that standard output must match
 #   STDOUT_FILE      a file standard output must equal exactly
@@ -35,6 +36,9 @@ function(count_lines text result)
 endfunction()
 
 string(REPLACE "|" ";" args "${ARGS}")
+if(NOT DEFINED INPUT)
+    set(INPUT /dev/null)
+endif()
 if(NOT DEFINED STATUS)
     set(STATUS 0)
 endif()
@@ -52,7 +56,7 @@ if(TERMINAL)
         string(APPEND command_line " '${arg}'")
     endforeach()
     execute_process(COMMAND ${SCRIPT} -qec "${command_line}" /dev/null
-        WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE /dev/null
+        WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE "${INPUT}"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL 0 AND "${out}${err}" MATCHES "failed to create pseudo-terminal")
         message("skipped: no pseudo-terminal (script: failed to create pseudo-terminal)")
@@ -60,7 +64,7 @@ if(TERMINAL)
     endif()
 else()
     execute_process(COMMAND ${PROGRAM} ${args}
-        WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE /dev/null
+        WORKING_DIRECTORY "${WORK_DIR}" INPUT_FILE "${INPUT}"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 

@@ -512,6 +512,20 @@ def test_piece_set_text_draws_each_piece_once(tmp_path):
     assert list(read) == list(pieces)
 
 
+def test_piece_set_file_says_its_grid(tmp_path):
+    """A pieces file's 'grid' line gives its grid; grid= that contradicts it is refused, naming
+    both; '@FILE:NAME' takes one of its pieces."""
+    path = tmp_path / "bar.txt"
+    path.write_text("grid hex\nname bar\n# # #\n\nname pair\n# #\n")
+    read = tazu.piece_set(f"@{path}")
+    assert read.grid == "hex" and read.names == ["bar", "pair"]
+    assert list(read) == [tazu.HexPiece([(0, 0), (1, 0), (2, 0)]), tazu.HexPiece([(0, 0), (1, 0)])]
+    assert tazu.piece_set(f"@{path}:pair").names == ["pair"]
+    with pytest.raises(ValueError, match="on the hex grid, but it is read on the triangle grid"):
+        tazu.piece_set(f"@{path}", grid="triangle")
+    assert tazu.Puzzle("parallelogram:2x1", f"@{path}:pair").count() == 1
+
+
 @pytest.mark.parametrize(
     "name, grid, expected_grid, size",
     [

@@ -1,0 +1,10 @@
+# Writes FILE: a board file of COUNT cells in a line, along x (AXIS x: one row of COUNT squares)
+# or along z (AXIS z: COUNT layers of one cube each, on the cube grid).
+if(AXIS STREQUAL "x")
+    string(REPEAT "#" ${COUNT} text)
+    file(WRITE "${FILE}" "${text}\n")
+else()
+    math(EXPR markers "${COUNT} - 1")
+    string(REPEAT "#\n--\n" ${markers} text)
+    file(WRITE "${FILE}" "grid cube\n${text}#\n")
+endif()
