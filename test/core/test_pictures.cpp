@@ -433,6 +433,18 @@ private slots:
             QVERIFY(std::isalnum(static_cast<unsigned char>(c)));
     }
 
+    void letters_of_many_regions_without_cells()
+    {
+        // A gallery's pieces are lettered as regions without cells, each drawn alone: far past
+        // the 62 characters, every region still gets a letter or digit, the first 62 distinct.
+        const std::vector<Region> regions(5000, Region { "p", {} });
+        const std::vector<char> letters = region_letters(Grid::square, regions);
+        QCOMPARE(letters.size(), regions.size());
+        QCOMPARE(std::set<char>(letters.begin(), letters.begin() + 62).size(), std::size_t(62));
+        for (const char c : letters)
+            QVERIFY(std::isalnum(static_cast<unsigned char>(c)));
+    }
+
     void svg_has_one_titled_path_per_region_with_distinct_fills()
     {
         const Picture picture { Grid::square,
