@@ -20,8 +20,10 @@ struct SvgStyle {
 
 /// A standalone SVG document (UTF-8, with a viewBox) showing the pictures in a grid of equal
 /// frames, each with its label underneath. Each region is one <path> outlining its cells, with a
-/// fill colour of its own (regions of the same name share a hue and differ in lightness) and a
-/// <title> holding its name; a picture's empty board cells are light grey. Each cell is the
+/// fill colour of its own and a <title> holding its name: names take clearly different colours
+/// of a palette of twelve, in the order they first come, and regions of the same name share
+/// their name's hue and differ in lightness (names past the palette's twelve take its colours
+/// again in other lightnesses); a picture's empty board cells are light grey. Each cell is the
 /// polygon of its corners (grid.h, GridDescription): square cells are unit squares; triangles
 /// are equilateral with side 1: triangle (x, y) spans x / 2 to x / 2 + 1 across and rows
 /// sqrt(3) / 2 high; hexagons are regular, pointy-top (a corner up, vertical sides left and

@@ -219,12 +219,47 @@ std::string hsl_colour(const Hsl& colour)
     return out.str();
 }
 
-// Regions of one name share a hue; the hues of successive names are a golden angle apart.
-Hsl region_colour(std::size_t name_number, std::size_t occurrence)
+// Colours told apart at a glance, for the names in the order they come: hues around the circle,
+// and where two hues are near, lightnesses far apart. Soma's seven and the twelve pentominoes
+// each take a colour of their own.
+constexpr Hsl palette[] = {
+    { 4, 0.75, 0.55 }, // red
+    { 212, 0.70, 0.55 }, // blue
+    { 48, 0.90, 0.55 }, // yellow
+    { 125, 0.50, 0.42 }, // green
+    { 285, 0.45, 0.58 }, // purple
+    { 26, 0.95, 0.58 }, // orange
+    { 180, 0.70, 0.36 }, // teal
+    { 330, 0.75, 0.75 }, // pink
+    { 80, 0.65, 0.62 }, // lime
+    { 22, 0.50, 0.33 }, // brown
+    { 238, 0.50, 0.33 }, // navy
+    { 192, 0.80, 0.77 }, // sky
+};
+constexpr std::size_t palette_size = sizeof(palette) / sizeof(palette[0]);
+
+// Shade `shade` of a colour: 0 is the colour itself; then darker and lighter by turns, further
+// each pair, and after five the same less saturated.
+Hsl shade_of(Hsl colour, std::size_t shade)
 {
-    static const double lightness[] = { 0.62, 0.45, 0.76, 0.53, 0.69 };
-    const double saturation = occurrence / 5 % 2 == 0 ? 0.68 : 0.45;
-    return { double(name_number) * 137.508, saturation, lightness[occurrence % 5] };
+    static const double steps[] = { 0, -0.35, 0.45, -0.6, 0.7 };
+    const double step = steps[shade % 5];
+    colour.lightness += step < 0 ? colour.lightness * step : (1 - colour.lightness) * step;
+    if (shade / 5 % 2 == 1)
+        colour.saturation *= 0.55;
+    return colour;
+}
+
+// The colour of the occurrence-th region of the name_number-th name among name_count names.
+// Names take the palette's colours; regions of one name (a piece's copies) share its hue and
+// differ in lightness. Only when the names outnumber the palette do names share a hue, each
+// round of the palette in shades that no copy of an earlier round has.
+Hsl region_colour(std::size_t name_number, std::size_t occurrence, std::size_t name_count)
+{
+    const std::size_t rounds
+        = std::max<std::size_t>((name_count + palette_size - 1) / palette_size, 1);
+    return shade_of(
+        palette[name_number % palette_size], occurrence * rounds + name_number / palette_size);
 }
 
 struct Box {
@@ -547,7 +582,11 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
         out << "<title>" << escaped(style.title) << "</title>\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 
+    // Each name numbered by its first region, for its colour.
     std::map<std::string, std::size_t> name_numbers;
+    for (const Picture& picture : pictures)
+        for (const Region& region : picture.regions)
+            name_numbers.emplace(region.name, name_numbers.size());
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const Picture& picture = pictures[p];
         const GridDescription& description = describe(picture.grid);
@@ -563,11 +602,9 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
         out << "<g>\n";
         std::map<std::string, std::size_t> occurrences;
         std::vector<Hsl> colours;
-        for (const Region& region : picture.regions) {
-            const std::size_t name_number
-                = name_numbers.emplace(region.name, name_numbers.size()).first->second;
-            colours.push_back(region_colour(name_number, occurrences[region.name]++));
-        }
+        for (const Region& region : picture.regions)
+            colours.push_back(region_colour(
+                name_numbers.at(region.name), occurrences[region.name]++, name_numbers.size()));
         if (description.dimensions == 3)
             write_cubes(out, picture, colours, dx, dy, cell_stroke, outline_stroke);
         if (description.dimensions == 2 && !picture.empty_cells.empty())

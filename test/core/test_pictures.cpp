@@ -32,6 +32,7 @@ Q_DECLARE_METATYPE(tazu::Grid)
 Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(tazu::Index)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<tazu::Picture>)
 
 using CellLabels = std::map<Index, char, CellOrder>;
 
@@ -272,6 +273,40 @@ void renders(const std::string& svg, const QString& name)
     QVERIFY(QFileInfo(png_file).size() > 0);
 }
 
+// A fill "#rrggbb" in CIE L*a*b* (sRGB, D65), where the distance between two colours is how
+// different they look: about 2 is barely seen, 25 and more tells two pieces apart at a glance.
+struct Lab {
+    double l, a, b;
+};
+Lab lab_of(const QString& fill)
+{
+    const auto linear = [&](int at) {
+        const double c = double(fill.mid(at, 2).toInt(nullptr, 16)) / 255;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(1), g = linear(3), b = linear(5);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return { 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)) };
+}
+double colour_distance(const QString& one, const QString& other)
+{
+    const Lab a = lab_of(one), b = lab_of(other);
+    return std::sqrt(
+        (a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+}
+
+// The hue of a fill "#rrggbb", in degrees.
+double hue_of(const QString& fill)
+{
+    const double r = fill.mid(1, 2).toInt(nullptr, 16), g = fill.mid(3, 2).toInt(nullptr, 16),
+                 b = fill.mid(5, 2).toInt(nullptr, 16);
+    const double hue = std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b) * 180 / M_PI;
+    return hue < 0 ? hue + 360 : hue;
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -471,6 +506,66 @@ private slots:
                 QCOMPARE(path.fill, QString("#d3d3d3"));
             }
         QCOMPARE(empty, 1);
+    }
+
+    void svg_colours_tell_the_names_apart_data()
+    {
+        QTest::addColumn<std::vector<Picture>>("pictures");
+        // The Soma pieces as a gallery, one picture each, as the command draws a set.
+        std::vector<Picture> soma;
+        for (const Region& region : soma_solution().regions)
+            soma.push_back({ Grid::cube, { region }, {}, region.name });
+        QTest::newRow("the seven Soma pieces") << soma;
+        Picture pentominoes { Grid::square, {}, {}, "" };
+        for (const char name : std::string("FILNPTUVWXYZ"))
+            pentominoes.regions.push_back(
+                { std::string(1, name), cells({ { int(pentominoes.regions.size()), 0 } }) });
+        QTest::newRow("twelve names in a picture") << std::vector<Picture> { pentominoes };
+    }
+    void svg_colours_tell_the_names_apart()
+    {
+        // Each name's colour (a cube's front face shows it unshaded) stands clearly apart from
+        // every other name's.
+        QFETCH(std::vector<Picture>, pictures);
+        const std::string svg = svg_document(pictures);
+        std::map<QString, QString> fills; // by name
+        for (const SvgCube& cube : svg_cubes(svg).cubes)
+            for (const SvgPath& face : cube.faces)
+                if (face.cls == "front")
+                    fills[cube.title] = face.fill;
+        for (const SvgPath& path : svg_paths(svg))
+            if (path.cls == "piece")
+                fills[path.title] = path.fill;
+        std::size_t names = 0;
+        for (const Picture& picture : pictures)
+            names += picture.regions.size();
+        QCOMPARE(fills.size(), names);
+        for (auto one = fills.begin(); one != fills.end(); ++one)
+            for (auto other = std::next(one); other != fills.end(); ++other)
+                QVERIFY2(colour_distance(one->second, other->second) >= 25,
+                    qPrintable(one->first + " " + one->second + " and " + other->first + " "
+                        + other->second + " look alike"));
+    }
+
+    void svg_copies_share_a_hue_in_shades_apart()
+    {
+        // Three copies of P among other names, and more names than colours: the copies share
+        // P's hue in lightnesses apart; every region has a fill of its own.
+        Picture picture { Grid::square, {}, {}, "" };
+        for (int i = 0; i < 40; ++i)
+            picture.regions.push_back(
+                { i < 3 ? "P" : "n" + std::to_string(i), cells({ { i, 0 } }) });
+        std::vector<QString> fills;
+        for (const SvgPath& path : svg_paths(svg_document({ picture })))
+            if (path.cls == "piece")
+                fills.push_back(path.fill);
+        QCOMPARE(fills.size(), picture.regions.size());
+        QCOMPARE(std::set<QString>(fills.begin(), fills.end()).size(), fills.size());
+        for (int copy = 1; copy < 3; ++copy) {
+            QVERIFY(std::abs(hue_of(fills[0]) - hue_of(fills[std::size_t(copy)])) < 3);
+            QVERIFY(std::abs(lab_of(fills[0]).l - lab_of(fills[std::size_t(copy)]).l) > 10);
+        }
+        QVERIFY(std::abs(lab_of(fills[1]).l - lab_of(fills[2]).l) > 10);
     }
 
     void svg_outlines_follow_the_cells()
