@@ -15,7 +15,14 @@ struct SvgStyle {
     double pixels_per_unit = 32;
     unsigned columns = 0; ///< pictures per row; 0 chooses a near-square layout
     std::string title; ///< the document's <title>; may be empty
-    std::string caption; ///< a line of text above the pictures; may be empty
+    std::string caption; ///< text above the pictures, '\n' between its lines; may be empty
+    /// The longest side of the document in pixels at most: a document that pixels_per_unit
+    /// would make larger gets fewer pixels per unit (smaller cells), as a large gallery does.
+    double max_pixels = 4096;
+    /// Whether a key to the colours stands under the caption: each region name (the first 62,
+    /// then how many more) after a swatch of each of its colours, one per region of the name in
+    /// a picture (at most five).
+    bool legend = false;
 };
 
 /// A standalone SVG document (UTF-8, with a viewBox) showing the pictures in a grid of equal
