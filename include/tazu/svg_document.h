@@ -17,7 +17,8 @@ struct SvgStyle {
     std::string title; ///< the document's <title>; may be empty
     std::string caption; ///< text above the pictures, '\n' between its lines; may be empty
     /// The longest side of the document in pixels at most: a document that pixels_per_unit
-    /// would make larger gets fewer pixels per unit (smaller cells), as a large gallery does.
+    /// would make larger gets fewer pixels per unit (smaller cells), as a large gallery does; 0
+    /// sets no bound.
     double max_pixels = 4096;
     /// Whether a key to the colours stands under the caption: each region name (the first 62,
     /// then how many more) after a swatch of each of its colours, one per region of the name in

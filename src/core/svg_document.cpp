@@ -846,8 +846,9 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
     const double top = caption_height + legend.height();
     const double height = top + double(rows) * frame_height;
     // The pixels per unit asked for, fewer where the document would pass its longest side.
-    const double pixels_per_unit
-        = std::min(style.pixels_per_unit, style.max_pixels / std::max(width, height));
+    const double pixels_per_unit = style.max_pixels > 0
+        ? std::min(style.pixels_per_unit, style.max_pixels / std::max(width, height))
+        : style.pixels_per_unit;
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -913,11 +914,15 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
                 << "\" text-anchor=\"middle\">" << escaped(label[i]) << "</text>\n";
         out << "</g>\n";
     }
+    // The caption's lines in one size, the one that fits the longest.
+    double caption_letters = caption_size;
+    for (const std::string& line : caption)
+        caption_letters
+            = std::min(caption_letters, fitted_size(line, caption_size, width - 2 * margin));
     for (std::size_t i = 0; i < caption.size(); ++i)
         out << "<text class=\"caption\" x=\"" << number(width / 2) << "\" y=\""
             << number(caption_size * (1.25 + 1.3 * double(i)))
-            << "\" font-family=\"sans-serif\" font-size=\""
-            << number(fitted_size(caption[i], caption_size, width - 2 * margin))
+            << "\" font-family=\"sans-serif\" font-size=\"" << number(caption_letters)
             << "\" text-anchor=\"middle\">" << escaped(caption[i]) << "</text>\n";
     legend.write(out, colours, width, caption_height);
     out << "</svg>\n";

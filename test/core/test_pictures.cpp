@@ -769,6 +769,7 @@ private slots:
         QTest::newRow("one picture") << 1 << 4096.0 << 32.0;
         QTest::newRow("a thousand pictures") << 1000 << 4096.0 << 32.0;
         QTest::newRow("a lower bound") << 50 << 300.0 << 32.0;
+        QTest::newRow("no bound") << 1000 << 0.0 << 32.0;
     }
     void svg_pixels_bounded()
     {
@@ -793,9 +794,11 @@ private slots:
         const double height = xml.attributes().value("height").toDouble();
         const double units_wide = view_box.split(' ')[2].toDouble();
         const double units_high = view_box.split(' ')[3].toDouble();
-        QVERIFY(std::max(width, height) <= max_pixels + 1e-3);
-        const double expected
-            = std::min(pixels_per_unit, max_pixels / std::max(units_wide, units_high));
+        if (max_pixels > 0)
+            QVERIFY(std::max(width, height) <= max_pixels + 1e-3);
+        const double expected = max_pixels > 0
+            ? std::min(pixels_per_unit, max_pixels / std::max(units_wide, units_high))
+            : pixels_per_unit;
         QVERIFY(std::abs(width - units_wide * expected) < 0.01);
         QVERIFY(std::abs(height - units_high * expected) < 0.01);
         // The frames of a gallery make a near-square document.
