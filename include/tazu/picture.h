@@ -24,7 +24,8 @@ struct Picture {
     Grid grid = Grid::square;
     std::vector<Region> regions;
     CellSet empty_cells; ///< board cells without a region
-    std::string label; ///< the caption under the picture in a gallery; may be empty
+    std::string
+        label; ///< the caption under the picture in a gallery, '\n' between lines; may be empty
 };
 
 } // namespace tazu

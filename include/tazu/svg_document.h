@@ -15,18 +15,35 @@ struct SvgStyle {
     double pixels_per_unit = 32;
     unsigned columns = 0; ///< pictures per row; 0 chooses a near-square layout
     std::string title; ///< the document's <title>; may be empty
-    std::string caption; ///< a line of text above the pictures; may be empty
+    std::string caption; ///< text above the pictures, '\n' between its lines; may be empty
+    /// The longest side of the document in pixels at most: a document that pixels_per_unit
+    /// would make larger gets fewer pixels per unit (smaller cells), as a large gallery does; 0
+    /// sets no bound.
+    double max_pixels = 4096;
+    /// Whether a key to the colours stands under the caption: each region name (the first 62,
+    /// then how many more) after a swatch of each of its colours, one per region of the name in
+    /// a picture (at most five).
+    bool legend = false;
 };
 
 /// A standalone SVG document (UTF-8, with a viewBox) showing the pictures in a grid of equal
-/// frames, each with its label underneath. Each region is one <path> outlining its cells, with a
-/// fill colour of its own (regions of the same name share a hue and differ in lightness) and a
-/// <title> holding its name; a picture's empty board cells are light grey. Each cell is the
-/// polygon of its corners (grid.h, GridDescription): square cells are unit squares; triangles
-/// are equilateral with side 1: triangle (x, y) spans x / 2 to x / 2 + 1 across and rows
-/// sqrt(3) / 2 high; hexagons are regular, pointy-top (a corner up, vertical sides left and
-/// right) and 1 wide: hexagon (x, y) has its centre at (x + y / 2, y * sqrt(3) / 2), rows
-/// sqrt(3) / 2 apart, each half a hexagon right of the row above.
+/// frames, each with its label underneath (a <text> per line), under the caption (its lines
+/// broken at spaces to the document's width) and the key to the colours (SvgStyle::legend);
+/// unless SvgStyle::columns says, the frames take as many columns as make the document about
+/// as wide as high. A text too wide for its room is drawn in smaller letters. Each region is one
+/// <path> outlining its cells, with a fill colour of its own and a <title> holding its name: names
+/// take clearly different colours of a palette of twelve, in the order they first come, and regions
+/// of the same name share their name's hue and differ in lightness (names past the palette's twelve
+/// take its colours again in other lightnesses); a picture's empty board cells are one light grey
+/// <path> (class "empty") with white lines between them ("empty-lines"), and the pieces' cells have
+/// grey lines between them ("cells"): where the sides of cells line up (squares, triangles) the
+/// lines are the straight lines that they make, each an open subpath "M x y L x y", so that a large
+/// board stays small; on the hexagon grid each cell is a loop. Each cell is the polygon of its
+/// corners (grid.h, GridDescription): square cells are unit squares; triangles are equilateral with
+/// side 1: triangle (x, y) spans x / 2 to x / 2 + 1 across and rows sqrt(3) / 2 high; hexagons are
+/// regular, pointy-top (a corner up, vertical sides left and right) and 1 wide: hexagon (x, y) has
+/// its centre at (x + y / 2, y * sqrt(3) / 2), rows sqrt(3) / 2 apart, each half a hexagon right of
+/// the row above.
 ///
 /// The cube grid is drawn in isometric projection, seen from the front (+y), the right (+x) and
 /// above, and exploded: the layers that hold cubes lie one under another, the top one (the

@@ -604,20 +604,18 @@ int run_solve(const SolveOptions& options)
     } else if (json) {
         json->finish(listing_of(result));
     } else {
-        std::vector<Picture> pictures;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            Picture picture = board.solution_picture(puzzle, kept[i]);
-            if (shown > 1)
-                picture.label = "#" + std::to_string(i + 1);
-            pictures.push_back(std::move(picture));
-        }
+        // The summary heads the solutions, as in text, and the colours' key follows it.
+        std::vector<Picture> pictures
+            = solution_pictures(puzzle, board, pieces, kept, shown > 1, options.leftover);
         if (pictures.empty())
             pictures.push_back({ grid, {}, board_cells, "no solution" });
         SvgStyle style = svg_style(options.common, summary);
+        style.caption = summary;
         if (kept.size() < shown)
-            style.caption = "the first " + std::to_string(kept.size()) + " of "
+            style.caption += "\nthe first " + std::to_string(kept.size()) + " of "
                 + plural(shown, "solution") + " (an SVG shows at most " + std::to_string(svg_cap)
                 + ")";
+        style.legend = !kept.empty();
         output.stream() << svg_document(pictures, style);
     }
     // The -o file is about to hold the whole answer: nothing is left to resume. Removed first,
@@ -668,8 +666,10 @@ int run_draw(const DrawOptions& options)
         listing.count = picture.empty_cells.size();
         output.stream() << json_document(listing);
     } else if (format == Format::svg) {
-        output.stream() << svg_document({ picture },
-            svg_style(options.common, options.board.empty() ? options.board_file : options.board));
+        const std::string name = options.board.empty() ? options.board_file : options.board;
+        SvgStyle style = svg_style(options.common, name);
+        style.caption = name + " (" + plural(picture.empty_cells.size(), "cell") + ")";
+        output.stream() << svg_document({ picture }, style);
     } else {
         output.stream() << text_drawing(picture);
     }

@@ -17,13 +17,30 @@ std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pi
     std::vector<Picture> pictures;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const NamedShape& piece = pieces[i];
-        std::string label = piece.name;
-        if (piece.copies != 1)
-            label = std::to_string(piece.copies) + " * " + label;
+        const std::string copies
+            = piece.copies == 1 ? "" : std::to_string(piece.copies) + " * " + piece.name;
+        std::string label = piece.copies == 1 ? piece.name : copies;
         if (as_text)
-            label = "name " + piece.name;
+            label = (copies.empty() ? "" : "; " + copies + '\n') + "name " + piece.name;
         const std::string region_name = as_text ? std::string(1, letters[i]) : piece.name;
         pictures.push_back({ grid, { { region_name, piece.cells } }, {}, label });
+    }
+    return pictures;
+}
+
+std::vector<Picture> solution_pictures(const Puzzle& puzzle, const GridBoard& board,
+    const std::vector<NamedShape>& pieces, const std::vector<Solution>& solutions, bool numbered,
+    bool leftover)
+{
+    std::vector<Picture> pictures;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        Picture picture = board.solution_picture(puzzle, solutions[i]);
+        if (numbered)
+            picture.label = "#" + std::to_string(i + 1);
+        if (leftover)
+            picture.label += (picture.label.empty() ? "" : "\n")
+                + ("left out: " + left_out(pieces, solutions[i]));
+        pictures.push_back(std::move(picture));
     }
     return pictures;
 }

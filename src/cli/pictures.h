@@ -15,10 +15,17 @@
 
 namespace tazu::cli {
 
-/// One picture per piece, labelled with its name (and "N * " before it for N copies). As text
-/// (as_text), each piece gets a letter of its own while they last and its label is "name NAME",
-/// so that a square-grid listing reads back as a pieces file; else its region is named after it.
+/// One picture per piece, labelled with its name, "N * NAME" for N copies. As text (as_text),
+/// each piece gets a letter of its own while they last and its label is "name NAME" (after a
+/// comment line "; N * NAME" for N copies), so that a square-grid listing reads back as a pieces
+/// file; else its region is named after it.
 std::vector<Picture> piece_pictures(Grid grid, const std::vector<NamedShape>& pieces, bool as_text);
+
+/// The pictures of solutions for an SVG, each labelled "#N" when there are several, and with the
+/// line "left out: ..." (left_out) when `leftover`, as the text of solutions tells them.
+std::vector<Picture> solution_pictures(const Puzzle& puzzle, const GridBoard& board,
+    const std::vector<NamedShape>& pieces, const std::vector<Solution>& solutions, bool numbered,
+    bool leftover);
 
 /// The listing of the pieces (with their copies when with_copies), for json_document.
 Listing pieces_listing(Grid grid, const std::vector<NamedShape>& pieces, bool with_copies);

@@ -8,11 +8,13 @@
 #include "text_drawing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iomanip>
-#include <locale>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -51,38 +53,79 @@ std::vector<Corner> corners_of(const GridDescription& d, const Index& cell)
     return corners;
 }
 
-// The closed loops bounding the cells: every edge that only one of the cells has, chained.
-// Filled even-odd, the loops cover exactly the cells, holes and pinch points included.
-std::vector<std::vector<Corner>> outline_of(const GridDescription& d, const CellSet& cells)
+using Edge = std::pair<Corner, Corner>;
+
+// The sides of cells: each side once, from its lesser corner, sorted; and the border, the sides
+// that only one of the cells has, each as that cell walks it, sorted. One sort of the cells'
+// sides gives both, so that a board of a million cells takes a moment.
+struct CellSides {
+    std::vector<Edge> all;
+    std::vector<Edge> border;
+};
+
+CellSides sides_of(const GridDescription& d, const CellSet& cells)
 {
-    std::set<std::pair<Corner, Corner>> edges;
+    // Each side as its cell walks it: from its lesser corner, and whether forward.
+    std::vector<std::pair<Edge, bool>> walked;
     for (const Index& cell : cells) {
         const std::vector<Corner> corners = corners_of(d, cell);
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const Corner& from = corners[i];
             const Corner& to = corners[(i + 1) % corners.size()];
-            if (edges.erase({ to, from }) == 0)
-                edges.insert({ from, to });
+            walked.emplace_back(std::minmax(from, to), from < to);
         }
     }
-    std::multimap<Corner, Corner> next;
-    for (const auto& edge : edges)
-        next.emplace(edge.first, edge.second);
+    std::sort(walked.begin(), walked.end());
+    CellSides sides;
+    for (std::size_t i = 0; i < walked.size();) {
+        std::size_t end = i + 1;
+        while (end < walked.size() && walked[end].first == walked[i].first)
+            ++end;
+        const Edge& side = walked[i].first;
+        sides.all.push_back(side);
+        if (end == i + 1)
+            sides.border.push_back(walked[i].second ? side : Edge(side.second, side.first));
+        i = end;
+    }
+    std::sort(sides.border.begin(), sides.border.end());
+    return sides;
+}
+
+// The closed loops bounding the cells: their border's sides, chained. Filled even-odd, the loops
+// cover exactly the cells, holes and pinch points included.
+std::vector<std::vector<Corner>> outline_of(const CellSides& sides)
+{
+    const std::vector<Edge>& border = sides.border;
+    const Corner least(
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min());
+    std::vector<bool> used(border.size(), false);
+    // Where a loop goes on from `at`: its first unused edge, or none (border.size()).
+    const auto next_from = [&](const Corner& at) {
+        std::size_t i = std::size_t(
+            std::lower_bound(border.begin(), border.end(), Edge(at, least)) - border.begin());
+        while (i < border.size() && border[i].first == at && used[i])
+            ++i;
+        return i < border.size() && border[i].first == at ? i : border.size();
+    };
 
     std::vector<std::vector<Corner>> loops;
-    while (!next.empty()) {
-        auto edge = next.begin();
-        const Corner start = edge->first;
+    std::size_t first_unused = 0;
+    while (true) {
+        while (first_unused < border.size() && used[first_unused])
+            ++first_unused;
+        if (first_unused == border.size())
+            break;
+        used[first_unused] = true;
+        const Corner start = border[first_unused].first;
         std::vector<Corner> loop { start };
-        Corner at = edge->second;
-        next.erase(edge);
+        Corner at = border[first_unused].second;
         while (at != start) {
             loop.push_back(at);
-            edge = next.find(at);
-            if (edge == next.end())
+            const std::size_t edge = next_from(at);
+            if (edge == border.size())
                 break; // cannot happen for a boundary; stop rather than loop
-            at = edge->second;
-            next.erase(edge);
+            used[edge] = true;
+            at = border[edge].second;
         }
         // Drop corners in the middle of a straight side (collinearity survives the lattice's
         // affine map to the page).
@@ -101,12 +144,19 @@ std::vector<std::vector<Corner>> outline_of(const GridDescription& d, const Cell
     return loops;
 }
 
+std::vector<std::vector<Corner>> outline_of(const GridDescription& d, const CellSet& cells)
+{
+    return outline_of(sides_of(d, cells));
+}
+
+// The number as SVG writes it: fixed, at most four decimals, in the classic locale's digits
+// whatever the program's locale.
 std::string number(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(4) << value;
-    std::string text = out.str();
+    char buffer[400]; // the longest double in fixed notation with four decimals fits
+    const std::to_chars_result written
+        = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, 4);
+    std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.')
         text.pop_back();
@@ -140,13 +190,45 @@ std::string path_data(
     });
 }
 
-// Every cell as a loop of its own, for the grid lines and the empty cells.
-std::vector<std::vector<Corner>> cell_loops(const GridDescription& d, const CellSet& cells)
+// The grid lines between and around the cells. Where the sides of cells line up (squares,
+// triangles), as the straight lines that they make, each side in one of them, so that a board of
+// N x N squares draws as 2N + 2 lines rather than N * N squares; hexagons' sides never continue
+// one another, so there each cell is a loop of its own.
+std::string grid_lines(Grid grid, const GridDescription& d, const CellSet& cells,
+    const CellSides& sides, double dx, double dy)
 {
-    std::vector<std::vector<Corner>> loops;
-    for (const Index& cell : cells)
-        loops.push_back(corners_of(d, cell));
-    return loops;
+    if (grid == Grid::hex) {
+        std::vector<std::vector<Corner>> loops;
+        for (const Index& cell : cells)
+            loops.push_back(corners_of(d, cell));
+        return path_data(d, loops, dx, dy);
+    }
+    // The sides of each step, by their first corners.
+    std::map<Corner, std::vector<Corner>> starts_by_step;
+    for (const auto& [from, to] : sides.all)
+        starts_by_step[{ to.first - from.first, to.second - from.second }].push_back(from);
+
+    const auto on_page = [&](const Corner& corner) {
+        return number(corner_x(d, corner) + dx) + " " + number(corner_y(d, corner) + dy);
+    };
+    std::string data;
+    for (const auto& [step, starts] : starts_by_step) {
+        const auto has_side_from = [&, &starts = starts](const Corner& corner) {
+            return std::binary_search(starts.begin(), starts.end(), corner);
+        };
+        const auto plus = [&, &step = step](const Corner& corner, std::int64_t times) {
+            return Corner(corner.first + times * step.first, corner.second + times * step.second);
+        };
+        for (const Corner& start : starts) {
+            if (has_side_from(plus(start, -1)))
+                continue; // within a line that starts earlier
+            Corner end = plus(start, 1);
+            while (has_side_from(end))
+                end = plus(end, 1);
+            data += (data.empty() ? "M" : " M") + on_page(start) + " L" + on_page(end);
+        }
+    }
+    return data;
 }
 
 std::string escaped(const std::string& text)
@@ -219,12 +301,47 @@ std::string hsl_colour(const Hsl& colour)
     return out.str();
 }
 
-// Regions of one name share a hue; the hues of successive names are a golden angle apart.
-Hsl region_colour(std::size_t name_number, std::size_t occurrence)
+// Colours told apart at a glance, for the names in the order they come: hues around the circle,
+// and where two hues are near, lightnesses far apart. Soma's seven and the twelve pentominoes
+// each take a colour of their own.
+constexpr Hsl palette[] = {
+    { 4, 0.75, 0.55 }, // red
+    { 212, 0.70, 0.55 }, // blue
+    { 48, 0.90, 0.55 }, // yellow
+    { 125, 0.50, 0.42 }, // green
+    { 285, 0.45, 0.58 }, // purple
+    { 26, 0.95, 0.58 }, // orange
+    { 180, 0.70, 0.36 }, // teal
+    { 330, 0.75, 0.75 }, // pink
+    { 80, 0.65, 0.62 }, // lime
+    { 22, 0.50, 0.33 }, // brown
+    { 238, 0.50, 0.33 }, // navy
+    { 192, 0.80, 0.77 }, // sky
+};
+constexpr std::size_t palette_size = sizeof(palette) / sizeof(palette[0]);
+
+// Shade `shade` of a colour: 0 is the colour itself; then darker and lighter by turns, further
+// each pair, and after five the same less saturated.
+Hsl shade_of(Hsl colour, std::size_t shade)
 {
-    static const double lightness[] = { 0.62, 0.45, 0.76, 0.53, 0.69 };
-    const double saturation = occurrence / 5 % 2 == 0 ? 0.68 : 0.45;
-    return { double(name_number) * 137.508, saturation, lightness[occurrence % 5] };
+    static const double steps[] = { 0, -0.35, 0.45, -0.6, 0.7 };
+    const double step = steps[shade % 5];
+    colour.lightness += step < 0 ? colour.lightness * step : (1 - colour.lightness) * step;
+    if (shade / 5 % 2 == 1)
+        colour.saturation *= 0.55;
+    return colour;
+}
+
+// The colour of the occurrence-th region of the name_number-th name among name_count names.
+// Names take the palette's colours; regions of one name (a piece's copies) share its hue and
+// differ in lightness. Only when the names outnumber the palette do names share a hue, each
+// round of the palette in shades that no copy of an earlier round has.
+Hsl region_colour(std::size_t name_number, std::size_t occurrence, std::size_t name_count)
+{
+    const std::size_t rounds
+        = std::max<std::size_t>((name_count + palette_size - 1) / palette_size, 1);
+    return shade_of(
+        palette[name_number % palette_size], occurrence * rounds + name_number / palette_size);
 }
 
 struct Box {
@@ -502,83 +619,277 @@ void write_cubes(std::ostream& out, const Picture& picture, const std::vector<Hs
     }
 }
 
+// The lines of a label or caption: its text between '\n's; none for "".
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// About how wide the text is in sans-serif letters of the size: its characters (UTF-8 code
+// points), each 0.55 em on average.
+double text_width(const std::string& text, double size)
+{
+    const auto characters = std::count_if(text.begin(), text.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; });
+    return double(characters) * 0.55 * size;
+}
+
+// The lines of the text, each broken at spaces into lines that fit the room in letters of the
+// size, but no shorter than 16 letters, which a narrow document shrinks (fitted_size) rather
+// than breaking the text into words; a word wider than the room stands on a line of its own.
+std::vector<std::string> wrapped(const std::string& text, double room, double size)
+{
+    room = std::max(room, text_width(std::string(16, 'n'), size));
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(text)) {
+        std::string current;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const std::string longer = current.empty() ? word : current + ' ' + word;
+            if (!current.empty() && text_width(longer, size) > room) {
+                lines.push_back(current);
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines.push_back(current);
+    }
+    return lines;
+}
+
+// The size of the letters that fit the text into the room: `size`, or smaller where that would
+// not fit.
+double fitted_size(const std::string& text, double size, double room)
+{
+    const double width = text_width(text, size);
+    return width <= room ? size : size * room / width;
+}
+
+// The colours of the regions of a document's pictures: each name's place among the names of all
+// of them, in the order they first come, and each region's place among those of its name in its
+// picture (a piece's copies).
+class RegionColours {
+public:
+    explicit RegionColours(const std::vector<Picture>& pictures)
+    {
+        for (const Picture& picture : pictures)
+            for (const Region& region : picture.regions)
+                m_numbers.emplace(region.name, m_numbers.size());
+    }
+
+    Hsl of(const std::string& name, std::size_t occurrence) const
+    {
+        return region_colour(m_numbers.at(name), occurrence, m_numbers.size());
+    }
+
+    // The colours of the picture's regions, in order.
+    std::vector<Hsl> of(const Picture& picture) const
+    {
+        std::map<std::string, std::size_t> occurrences;
+        std::vector<Hsl> colours;
+        for (const Region& region : picture.regions)
+            colours.push_back(of(region.name, occurrences[region.name]++));
+        return colours;
+    }
+
+private:
+    std::map<std::string, std::size_t> m_numbers;
+};
+
+// The key to the colours, under the caption: each name, in the order the names first come,
+// after a swatch of each of its colours (one for each of its regions in a picture, a piece's
+// copies, at most five), in centred rows as wide as the room; past 62 names, how many more.
+class Legend {
+public:
+    Legend() = default;
+
+    Legend(const std::vector<Picture>& pictures, double room, double size)
+        : m_size(size)
+    {
+        std::vector<Entry> entries;
+        std::map<std::string, std::size_t> entry_of;
+        std::size_t names = 0;
+        for (const Picture& picture : pictures) {
+            std::map<std::string, std::size_t> occurrences;
+            for (const Region& region : picture.regions) {
+                const std::size_t occurrence = ++occurrences[region.name];
+                const auto [found, added] = entry_of.emplace(region.name, entries.size());
+                names += added ? 1 : 0;
+                if (added && entries.size() < shown_names)
+                    entries.push_back({ region.name, 0 });
+                if (found->second < entries.size())
+                    entries[found->second].swatches = std::min(
+                        std::max(entries[found->second].swatches, occurrence), std::size_t(5));
+            }
+        }
+        if (names > entries.size())
+            entries.push_back({ "and " + std::to_string(names - entries.size()) + " more", 0 });
+        double row_width = 0;
+        for (const Entry& entry : entries) {
+            const double gap = m_rows.empty() || m_rows.back().empty() ? 0 : m_size;
+            if (m_rows.empty() || row_width + gap + width_of(entry) > room) {
+                m_rows.emplace_back();
+                row_width = 0;
+            } else {
+                row_width += gap;
+            }
+            m_rows.back().push_back(entry);
+            row_width += width_of(entry);
+        }
+    }
+
+    double height() const
+    {
+        return m_rows.empty() ? 0 : (double(m_rows.size()) * 1.5 + 0.5) * m_size;
+    }
+
+    // The key in a document `width` wide, from `top` down.
+    void write(std::ostream& out, const RegionColours& colours, double width, double top) const
+    {
+        if (m_rows.empty())
+            return;
+        out << "<g class=\"legend\" font-family=\"sans-serif\" font-size=\"" << number(m_size)
+            << "\" stroke-width=\"" << number(m_size * 0.05) << "\">\n";
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            double row_width = 0;
+            for (const Entry& entry : m_rows[row])
+                row_width += width_of(entry) + m_size;
+            double x = (width - (row_width - m_size)) / 2;
+            const double row_top = top + (double(row) * 1.5 + 0.25) * m_size;
+            for (const Entry& entry : m_rows[row]) {
+                for (std::size_t i = 0; i < entry.swatches; ++i) {
+                    out << "<rect class=\"swatch\" x=\"" << number(x) << "\" y=\""
+                        << number(row_top + 0.15 * m_size) << "\" width=\"" << number(0.9 * m_size)
+                        << "\" height=\"" << number(0.9 * m_size) << "\" fill=\""
+                        << hsl_colour(colours.of(entry.name, i)) << "\" stroke=\"#202020\"/>\n";
+                    x += swatch_step * m_size;
+                }
+                if (entry.swatches > 0)
+                    x += 0.2 * m_size;
+                out << "<text x=\"" << number(x) << "\" y=\"" << number(row_top + 0.95 * m_size)
+                    << "\">" << escaped(entry.name) << "</text>\n";
+                x += text_width(entry.name, m_size) + m_size;
+            }
+        }
+        out << "</g>\n";
+    }
+
+private:
+    static constexpr std::size_t shown_names = 62;
+    static constexpr double swatch_step = 1.1; // in letter sizes
+
+    struct Entry {
+        std::string name;
+        std::size_t swatches; // one per colour of the name
+    };
+
+    double width_of(const Entry& entry) const
+    {
+        return (double(entry.swatches) * swatch_step + (entry.swatches > 0 ? 0.2 : 0)) * m_size
+            + text_width(entry.name, m_size);
+    }
+
+    std::vector<std::vector<Entry>> m_rows;
+    double m_size = 0;
+};
+
 } // namespace
 
 std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& style)
 {
     const double margin = 0.5;
-    const double label_height = 1.1;
+    const double label_height = 1.1; // a label's first line; each further line adds a line_step
     const double font_size = 0.7;
+    const double line_step = font_size * 1.25;
     const double cell_stroke = 0.03;
     const double outline_stroke = 0.07;
 
     std::vector<Box> boxes;
     double frame_width = 0, frame_height = 0;
-    bool labels = false;
+    std::size_t label_lines = 0;
     for (const Picture& picture : pictures) {
         boxes.push_back(box_of(picture));
         frame_width = std::max(frame_width, boxes.back().right - boxes.back().left);
         frame_height = std::max(frame_height, boxes.back().bottom - boxes.back().top);
-        labels = labels || !picture.label.empty();
+        label_lines = std::max(label_lines, lines_of(picture.label).size());
     }
+    const double labels_height
+        = label_lines == 0 ? 0 : label_height + double(label_lines - 1) * line_step;
     frame_width += 2 * margin;
-    frame_height += 2 * margin + (labels ? label_height : 0);
+    frame_height += 2 * margin + labels_height;
 
+    // Frames in a near-square document: as many columns as make its width about its height.
     const std::size_t count = std::max<std::size_t>(pictures.size(), 1);
     std::size_t columns = style.columns;
     if (columns == 0)
-        columns = std::size_t(std::ceil(std::sqrt(double(count))));
-    columns = std::min(columns, count);
+        columns = std::size_t(std::ceil(std::sqrt(double(count) * frame_height / frame_width)));
+    columns = std::clamp<std::size_t>(columns, 1, count);
     const std::size_t rows = (count + columns - 1) / columns;
     const double width = double(columns) * frame_width;
     // The caption heads the document, in letters that stay legible when a large gallery is
-    // seen whole.
+    // seen whole, its lines broken to the document's width; the key to the colours below it.
     const double caption_size = std::max(font_size, width / 60);
-    const double caption_height = style.caption.empty() ? 0 : caption_size * 1.6;
-    const double height = caption_height + double(rows) * frame_height;
+    const std::vector<std::string> caption
+        = wrapped(style.caption, width - 2 * margin, caption_size);
+    const double caption_height
+        = caption.empty() ? 0 : caption_size * (1.6 + 1.3 * double(caption.size() - 1));
+    const Legend legend
+        = style.legend ? Legend(pictures, width - 2 * margin, caption_size * 0.8) : Legend();
+    const double top = caption_height + legend.height();
+    const double height = top + double(rows) * frame_height;
+    // The pixels per unit asked for, fewer where the document would pass its longest side.
+    const double pixels_per_unit = style.max_pixels > 0
+        ? std::min(style.pixels_per_unit, style.max_pixels / std::max(width, height))
+        : style.pixels_per_unit;
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 "
         << number(width) << ' ' << number(height) << "\" width=\""
-        << number(width * style.pixels_per_unit) << "\" height=\""
-        << number(height * style.pixels_per_unit) << "\">\n";
+        << number(width * pixels_per_unit) << "\" height=\"" << number(height * pixels_per_unit)
+        << "\">\n";
     if (!style.title.empty())
         out << "<title>" << escaped(style.title) << "</title>\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 
-    std::map<std::string, std::size_t> name_numbers;
+    const RegionColours colours(pictures);
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const Picture& picture = pictures[p];
         const GridDescription& description = describe(picture.grid);
         const Box& box = boxes[p];
         const double frame_left = double(p % columns) * frame_width;
-        const double frame_top = caption_height + double(p / columns) * frame_height;
+        const double frame_top = top + double(p / columns) * frame_height;
         // Centre the picture in its frame, above the label.
         const double dx = frame_left + (frame_width - (box.right - box.left)) / 2 - box.left;
         const double dy = frame_top + margin
-            + (frame_height - 2 * margin - (labels ? label_height : 0) - (box.bottom - box.top)) / 2
-            - box.top;
+            + (frame_height - 2 * margin - labels_height - (box.bottom - box.top)) / 2 - box.top;
 
         out << "<g>\n";
-        std::map<std::string, std::size_t> occurrences;
-        std::vector<Hsl> colours;
-        for (const Region& region : picture.regions) {
-            const std::size_t name_number
-                = name_numbers.emplace(region.name, name_numbers.size()).first->second;
-            colours.push_back(region_colour(name_number, occurrences[region.name]++));
-        }
+        const std::vector<Hsl> fills = colours.of(picture);
         if (description.dimensions == 3)
-            write_cubes(out, picture, colours, dx, dy, cell_stroke, outline_stroke);
-        if (description.dimensions == 2 && !picture.empty_cells.empty())
-            out << "<path class=\"empty\" fill=\"#d3d3d3\" stroke=\"#ffffff\" stroke-width=\""
-                << number(cell_stroke * 2) << "\" d=\""
-                << path_data(description, cell_loops(description, picture.empty_cells), dx, dy)
+            write_cubes(out, picture, fills, dx, dy, cell_stroke, outline_stroke);
+        // Empty cells: their area grey, the lines between them white.
+        if (description.dimensions == 2 && !picture.empty_cells.empty()) {
+            const CellSides sides = sides_of(description, picture.empty_cells);
+            out << "<path class=\"empty\" fill=\"#d3d3d3\" fill-rule=\"evenodd\" d=\""
+                << path_data(description, outline_of(sides), dx, dy) << "\"/>\n"
+                << "<path class=\"empty-lines\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\""
+                << number(cell_stroke * 2) << "\" stroke-linecap=\"square\" d=\""
+                << grid_lines(picture.grid, description, picture.empty_cells, sides, dx, dy)
                 << "\"/>\n";
+        }
         CellSet covered;
         for (std::size_t r = 0; description.dimensions == 2 && r < picture.regions.size(); ++r) {
             const Region& region = picture.regions[r];
-            out << "<path class=\"piece\" fill=\"" << hsl_colour(colours[r])
+            out << "<path class=\"piece\" fill=\"" << hsl_colour(fills[r])
                 << "\" fill-rule=\"evenodd\" stroke=\"#202020\" stroke-width=\""
                 << number(outline_stroke) << "\" stroke-linejoin=\"round\" d=\""
                 << path_data(description, outline_of(description, region.cells), dx, dy)
@@ -589,19 +900,31 @@ std::string svg_document(const std::vector<Picture>& pictures, const SvgStyle& s
             out << "<path class=\"cells\" fill=\"none\" stroke=\"#202020\" stroke-opacity=\"0.3\" "
                    "stroke-width=\""
                 << number(cell_stroke) << "\" d=\""
-                << path_data(description, cell_loops(description, covered), dx, dy) << "\"/>\n";
-        if (!picture.label.empty())
+                << grid_lines(picture.grid, description, covered,
+                       picture.grid == Grid::hex ? CellSides() : sides_of(description, covered), dx,
+                       dy)
+                << "\"/>\n";
+        const std::vector<std::string> label = lines_of(picture.label);
+        for (std::size_t i = 0; i < label.size(); ++i)
             out << "<text x=\"" << number(frame_left + frame_width / 2) << "\" y=\""
-                << number(frame_top + frame_height - margin - (label_height - font_size) / 2)
-                << "\" font-family=\"sans-serif\" font-size=\"" << number(font_size)
-                << "\" text-anchor=\"middle\">" << escaped(picture.label) << "</text>\n";
+                << number(frame_top + frame_height - margin - labels_height
+                       + (label_height + font_size) / 2 + double(i) * line_step)
+                << "\" font-family=\"sans-serif\" font-size=\""
+                << number(fitted_size(label[i], font_size, frame_width - margin))
+                << "\" text-anchor=\"middle\">" << escaped(label[i]) << "</text>\n";
         out << "</g>\n";
     }
-    if (!style.caption.empty())
+    // The caption's lines in one size, the one that fits the longest.
+    double caption_letters = caption_size;
+    for (const std::string& line : caption)
+        caption_letters
+            = std::min(caption_letters, fitted_size(line, caption_size, width - 2 * margin));
+    for (std::size_t i = 0; i < caption.size(); ++i)
         out << "<text class=\"caption\" x=\"" << number(width / 2) << "\" y=\""
-            << number(caption_size * 1.25) << "\" font-family=\"sans-serif\" font-size=\""
-            << number(caption_size) << "\" text-anchor=\"middle\">" << escaped(style.caption)
-            << "</text>\n";
+            << number(caption_size * (1.25 + 1.3 * double(i)))
+            << "\" font-family=\"sans-serif\" font-size=\"" << number(caption_letters)
+            << "\" text-anchor=\"middle\">" << escaped(caption[i]) << "</text>\n";
+    legend.write(out, colours, width, caption_height);
     out << "</svg>\n";
     return out.str();
 }

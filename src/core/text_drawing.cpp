@@ -142,7 +142,10 @@ std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
         if (name.size() == 1 && is_letter_or_digit(name[0]) && taken.insert(name[0]).second)
             letters[i] = name[0];
     }
-    std::map<Index, std::size_t, CellOrder> owner; // built only once the characters run out
+    // Each cell's region, built once, when the characters first run out: regions without cells
+    // leave it empty, so its emptiness does not tell whether it was built.
+    std::map<Index, std::size_t, CellOrder> owner;
+    bool owner_built = false;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         if (letters[i] != '\0')
             continue;
@@ -155,10 +158,12 @@ std::vector<char> region_letters(Grid grid, const std::vector<Region>& regions)
         }
         if (letters[i] != '\0')
             continue;
-        if (owner.empty())
+        if (!owner_built) {
             for (std::size_t r = 0; r < regions.size(); ++r)
                 for (const Index& cell : regions[r].cells)
                     owner.emplace(cell, r);
+            owner_built = true;
+        }
         std::set<char> beside;
         for (const Index& cell : regions[i].cells) {
             for_each_edge_neighbor(grid, cell, [&](const Index& neighbor) {

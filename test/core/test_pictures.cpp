@@ -32,6 +32,7 @@ Q_DECLARE_METATYPE(tazu::Grid)
 Q_DECLARE_METATYPE(tazu::CellSet)
 Q_DECLARE_METATYPE(tazu::Index)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(std::vector<tazu::Picture>)
 
 using CellLabels = std::map<Index, char, CellOrder>;
 
@@ -272,6 +273,40 @@ void renders(const std::string& svg, const QString& name)
     QVERIFY(QFileInfo(png_file).size() > 0);
 }
 
+// A fill "#rrggbb" in CIE L*a*b* (sRGB, D65), where the distance between two colours is how
+// different they look: about 2 is barely seen, 25 and more tells two pieces apart at a glance.
+struct Lab {
+    double l, a, b;
+};
+Lab lab_of(const QString& fill)
+{
+    const auto linear = [&](int at) {
+        const double c = double(fill.mid(at, 2).toInt(nullptr, 16)) / 255;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(1), g = linear(3), b = linear(5);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return { 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)) };
+}
+double colour_distance(const QString& one, const QString& other)
+{
+    const Lab a = lab_of(one), b = lab_of(other);
+    return std::sqrt(
+        (a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+}
+
+// The hue of a fill "#rrggbb", in degrees.
+double hue_of(const QString& fill)
+{
+    const double r = fill.mid(1, 2).toInt(nullptr, 16), g = fill.mid(3, 2).toInt(nullptr, 16),
+                 b = fill.mid(5, 2).toInt(nullptr, 16);
+    const double hue = std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b) * 180 / M_PI;
+    return hue < 0 ? hue + 360 : hue;
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -433,6 +468,18 @@ private slots:
             QVERIFY(std::isalnum(static_cast<unsigned char>(c)));
     }
 
+    void letters_of_many_regions_without_cells()
+    {
+        // A gallery's pieces are lettered as regions without cells, each drawn alone: far past
+        // the 62 characters, every region still gets a letter or digit, the first 62 distinct.
+        const std::vector<Region> regions(5000, Region { "p", {} });
+        const std::vector<char> letters = region_letters(Grid::square, regions);
+        QCOMPARE(letters.size(), regions.size());
+        QCOMPARE(std::set<char>(letters.begin(), letters.begin() + 62).size(), std::size_t(62));
+        for (const char c : letters)
+            QVERIFY(std::isalnum(static_cast<unsigned char>(c)));
+    }
+
     void svg_has_one_titled_path_per_region_with_distinct_fills()
     {
         const Picture picture { Grid::square,
@@ -459,6 +506,304 @@ private slots:
                 QCOMPARE(path.fill, QString("#d3d3d3"));
             }
         QCOMPARE(empty, 1);
+    }
+
+    void svg_colours_tell_the_names_apart_data()
+    {
+        QTest::addColumn<std::vector<Picture>>("pictures");
+        // The Soma pieces as a gallery, one picture each, as the command draws a set.
+        std::vector<Picture> soma;
+        for (const Region& region : soma_solution().regions)
+            soma.push_back({ Grid::cube, { region }, {}, region.name });
+        QTest::newRow("the seven Soma pieces") << soma;
+        Picture pentominoes { Grid::square, {}, {}, "" };
+        for (const char name : std::string("FILNPTUVWXYZ"))
+            pentominoes.regions.push_back(
+                { std::string(1, name), cells({ { int(pentominoes.regions.size()), 0 } }) });
+        QTest::newRow("twelve names in a picture") << std::vector<Picture> { pentominoes };
+    }
+    void svg_colours_tell_the_names_apart()
+    {
+        // Each name's colour (a cube's front face shows it unshaded) stands clearly apart from
+        // every other name's.
+        QFETCH(std::vector<Picture>, pictures);
+        const std::string svg = svg_document(pictures);
+        std::map<QString, QString> fills; // by name
+        for (const SvgCube& cube : svg_cubes(svg).cubes)
+            for (const SvgPath& face : cube.faces)
+                if (face.cls == "front")
+                    fills[cube.title] = face.fill;
+        for (const SvgPath& path : svg_paths(svg))
+            if (path.cls == "piece")
+                fills[path.title] = path.fill;
+        std::size_t names = 0;
+        for (const Picture& picture : pictures)
+            names += picture.regions.size();
+        QCOMPARE(fills.size(), names);
+        for (auto one = fills.begin(); one != fills.end(); ++one)
+            for (auto other = std::next(one); other != fills.end(); ++other)
+                QVERIFY2(colour_distance(one->second, other->second) >= 25,
+                    qPrintable(one->first + " " + one->second + " and " + other->first + " "
+                        + other->second + " look alike"));
+    }
+
+    void svg_copies_share_a_hue_in_shades_apart()
+    {
+        // Three copies of P among other names, and more names than colours: the copies share
+        // P's hue in lightnesses apart; every region has a fill of its own.
+        Picture picture { Grid::square, {}, {}, "" };
+        for (int i = 0; i < 40; ++i)
+            picture.regions.push_back(
+                { i < 3 ? "P" : "n" + std::to_string(i), cells({ { i, 0 } }) });
+        std::vector<QString> fills;
+        for (const SvgPath& path : svg_paths(svg_document({ picture })))
+            if (path.cls == "piece")
+                fills.push_back(path.fill);
+        QCOMPARE(fills.size(), picture.regions.size());
+        QCOMPARE(std::set<QString>(fills.begin(), fills.end()).size(), fills.size());
+        for (int copy = 1; copy < 3; ++copy) {
+            QVERIFY(std::abs(hue_of(fills[0]) - hue_of(fills[std::size_t(copy)])) < 3);
+            QVERIFY(std::abs(lab_of(fills[0]).l - lab_of(fills[std::size_t(copy)]).l) > 10);
+        }
+        QVERIFY(std::abs(lab_of(fills[1]).l - lab_of(fills[2]).l) > 10);
+    }
+
+    void svg_grid_lines_are_the_sides_in_straight_lines_data()
+    {
+        QTest::addColumn<Grid>("grid");
+        QTest::addColumn<CellSet>("region");
+        QTest::addColumn<CellSet>("empty");
+        // A ring with a hole and a cell off it; empty cells beside and apart.
+        QTest::newRow("square") << Grid::square
+                                << cells({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 2, 1 },
+                                       { 0, 2 }, { 1, 2 }, { 2, 2 }, { 4, 1 } })
+                                << cells({ { 3, 0 }, { 3, 1 }, { 3, 2 }, { 6, 6 } });
+        QTest::newRow("triangle") << Grid::triangle
+                                  << cells({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 1, 1 },
+                                         { 2, 1 }, { 3, 1 }, { 4, 1 }, { 7, 0 } })
+                                  << cells({ { 4, 0 }, { 5, 0 }, { 5, 1 }, { 9, 3 } });
+    }
+    void svg_grid_lines_are_the_sides_in_straight_lines()
+    {
+        // The lines between the cells of the pieces ("cells") and between the empty cells
+        // ("empty-lines") run along exactly the cells' sides (the oracle's corners), each side
+        // once, joined into the longest straight lines they make: no line goes on where another
+        // of the same direction starts.
+        QFETCH(Grid, grid);
+        QFETCH(CellSet, region);
+        QFETCH(CellSet, empty);
+        const Picture picture { grid, { { "R", region } }, empty, "" };
+        const std::vector<SvgPath> paths = svg_paths(svg_document({ picture }));
+        const double h = grid == Grid::square ? 1 : std::sqrt(3.0) / 2;
+        const double across = grid == Grid::square ? 1 : 0.5;
+        for (const auto& [cls, shown] :
+            { std::pair(QString("cells"), region), std::pair(QString("empty-lines"), empty) }) {
+            // The oracle's sides on the page, from their least corner.
+            std::set<std::pair<std::pair<long, long>, std::pair<long, long>>> expected, drawn;
+            QPointF least(1e9, 1e9), drawn_least(1e9, 1e9);
+            std::vector<std::pair<QPointF, QPointF>> sides;
+            for (const Index& cell : shown) {
+                const std::vector<model::Point> c = model::corners(grid, cell);
+                for (std::size_t i = 0; i < c.size(); ++i) {
+                    const model::Point& a = c[i];
+                    const model::Point& b = c[(i + 1) % c.size()];
+                    sides.emplace_back(QPointF(double(a.first) * across, double(a.second) * h),
+                        QPointF(double(b.first) * across, double(b.second) * h));
+                    for (const QPointF& p : { sides.back().first, sides.back().second })
+                        least = QPointF(std::min(least.x(), p.x()), std::min(least.y(), p.y()));
+                }
+            }
+            const auto key = [](const QPointF& a, const QPointF& b, const QPointF& origin) {
+                const auto rounded = [&](const QPointF& p) {
+                    return std::pair<long, long>(std::lround((p.x() - origin.x()) * 1000),
+                        std::lround((p.y() - origin.y()) * 1000));
+                };
+                const std::pair<long, long> one = rounded(a), other = rounded(b);
+                return std::make_pair(std::min(one, other), std::max(one, other));
+            };
+            for (const auto& [a, b] : sides)
+                expected.insert(key(a, b, least));
+            const std::vector<std::vector<QPointF>> lines
+                = loops_of(path_of_class(paths, cls).data);
+            for (const auto& line : lines) {
+                QCOMPARE(line.size(), std::size_t(2));
+                for (const QPointF& p : line)
+                    drawn_least = QPointF(
+                        std::min(drawn_least.x(), p.x()), std::min(drawn_least.y(), p.y()));
+            }
+            std::size_t unit_sides = 0;
+            for (const auto& line : lines) {
+                const QPointF step = line[1] - line[0];
+                const long count = std::lround(std::hypot(step.x(), step.y()));
+                QVERIFY(count >= 1);
+                unit_sides += std::size_t(count);
+                for (long i = 0; i < count; ++i)
+                    drawn.insert(key(line[0] + step * double(i) / double(count),
+                        line[0] + step * double(i + 1) / double(count), drawn_least));
+                // The line is as long as it goes: no other line of its direction starts at its end.
+                for (const auto& other : lines) {
+                    const QPointF other_step = other[1] - other[0];
+                    const bool parallel
+                        = std::abs(step.x() * other_step.y() - step.y() * other_step.x()) < 1e-6;
+                    QVERIFY(!(parallel && (near(other[0], line[1]) || near(other[1], line[0]))));
+                }
+            }
+            QVERIFY2(drawn == expected, qPrintable(cls));
+            QCOMPARE(unit_sides, expected.size());
+        }
+    }
+
+    void svg_of_a_large_board_stays_small()
+    {
+        // 300 x 300 squares: one outline for the grey, 602 lines for the white between them,
+        // and pixels no more than max_pixels a side, a square's 32 pixels fewer to fit.
+        CellSet board;
+        for (int x = 0; x < 300; ++x)
+            for (int y = 0; y < 300; ++y)
+                board.insert(Index(x, y));
+        QString view_box;
+        const std::string svg = svg_document({ Picture { Grid::square, {}, board, "" } });
+        const std::vector<SvgPath> paths = svg_paths(svg, &view_box);
+        QCOMPARE(loops_of(path_of_class(paths, "empty").data).size(), std::size_t(1));
+        QCOMPARE(loops_of(path_of_class(paths, "empty-lines").data).size(), std::size_t(602));
+        QVERIFY2(svg.size() < 40000, qPrintable(QString::number(svg.size())));
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        while (!xml.isStartElement() || xml.name() != QLatin1String("svg"))
+            xml.readNext();
+        const double width = xml.attributes().value("width").toDouble();
+        const double height = xml.attributes().value("height").toDouble();
+        QCOMPARE(width, 4096.0);
+        QCOMPARE(height, 4096.0);
+        QCOMPARE(view_box, QString("0 0 301 301"));
+    }
+
+    void svg_legend_keys_the_colours()
+    {
+        // Two pictures: P twice in the first, once in the second, then Q and a name to escape.
+        // The key names each once, in the order they come, after a swatch of each fill its
+        // regions have (P's two copies: two), and only when asked for.
+        const std::vector<Picture> pictures {
+            { Grid::square, { { "P", cells({ { 0, 0 } }) }, { "P", cells({ { 1, 0 } }) } }, {},
+                "" },
+            { Grid::square,
+                { { "P", cells({ { 0, 0 } }) }, { "Q", cells({ { 1, 0 } }) },
+                    { "a<b", cells({ { 2, 0 } }) } },
+                {}, "" },
+        };
+        SvgStyle style;
+        style.legend = true;
+        const std::string svg = svg_document(pictures, style);
+        std::vector<QString> piece_fills;
+        for (const SvgPath& path : svg_paths(svg))
+            if (path.cls == "piece")
+                piece_fills.push_back(path.fill);
+        QCOMPARE(piece_fills.size(), std::size_t(5));
+        std::vector<QString> swatches, names;
+        bool in_legend = false;
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("g"))
+                in_legend = false;
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("g"))
+                in_legend = xml.attributes().value("class") == QLatin1String("legend");
+            else if (in_legend && xml.name() == QLatin1String("rect"))
+                swatches.push_back(xml.attributes().value("fill").toString());
+            else if (in_legend && xml.name() == QLatin1String("text"))
+                names.push_back(xml.readElementText());
+        }
+        QCOMPARE(names, (std::vector<QString> { "P", "Q", "a<b" }));
+        QCOMPARE(swatches,
+            (std::vector<QString> {
+                piece_fills[0], piece_fills[1], piece_fills[3], piece_fills[4] }));
+        QVERIFY(svg_document(pictures).find("legend") == std::string::npos);
+    }
+
+    void svg_labels_and_captions_of_several_lines()
+    {
+        // Each line of a label or caption is a <text> of its own, one under another; a caption
+        // line too long for the document is broken at spaces into lines that fit it.
+        const Picture picture { Grid::square, { { "X", cells({ { 0, 0 }, { 1, 0 }, { 2, 0 } }) } },
+            {}, "#1\nleft out: L" };
+        SvgStyle style;
+        style.caption = "first line\n" + std::string("word word word word word word word");
+        const std::string svg = svg_document({ picture }, style);
+        std::vector<std::pair<QString, double>> texts; // text, y
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+                const double y = xml.attributes().value("y").toDouble();
+                texts.emplace_back(xml.readElementText(), y);
+            }
+        }
+        QCOMPARE(texts.size(), std::size_t(6));
+        QCOMPARE(texts[0].first, QString("#1"));
+        QCOMPARE(texts[1].first, QString("left out: L"));
+        QVERIFY(texts[1].second > texts[0].second);
+        QCOMPARE(texts[2].first, QString("first line"));
+        // The rest: the words in order, in lines of at most 16 letters (the least that a narrow
+        // document breaks lines to), each as long as the next word allows.
+        QStringList words;
+        for (std::size_t i = 3; i < texts.size(); ++i) {
+            QVERIFY(texts[i].second > texts[i - 1].second);
+            QVERIFY(texts[i].first.size() <= 16);
+            if (i + 1 < texts.size())
+                QVERIFY(
+                    texts[i].first.size() + 1 + texts[i + 1].first.section(' ', 0, 0).size() > 16);
+            words << texts[i].first;
+        }
+        QCOMPARE(words.join(' '), QString("word word word word word word word"));
+        // The captions stand above the picture, the labels under it.
+        QVERIFY(texts[2].second < texts[0].second);
+    }
+
+    void svg_pixels_bounded_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<double>("max_pixels");
+        QTest::addColumn<double>("pixels_per_unit");
+        // Few pictures keep the size asked for; many get smaller cells.
+        QTest::newRow("one picture") << 1 << 4096.0 << 32.0;
+        QTest::newRow("a thousand pictures") << 1000 << 4096.0 << 32.0;
+        QTest::newRow("a lower bound") << 50 << 300.0 << 32.0;
+        QTest::newRow("no bound") << 1000 << 0.0 << 32.0;
+    }
+    void svg_pixels_bounded()
+    {
+        QFETCH(int, pictures);
+        QFETCH(double, max_pixels);
+        QFETCH(double, pixels_per_unit);
+        std::vector<Picture> gallery;
+        for (int i = 0; i < pictures; ++i)
+            gallery.push_back({ Grid::square, { { "P", cells({ { 0, 0 }, { 0, 1 }, { 0, 2 } }) } },
+                {}, "#" + std::to_string(i + 1) });
+        SvgStyle style;
+        style.pixels_per_unit = pixels_per_unit;
+        style.max_pixels = max_pixels;
+        style.caption = "caption";
+        QString view_box;
+        const std::string svg = svg_document(gallery, style);
+        svg_paths(svg, &view_box);
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        while (!xml.isStartElement() || xml.name() != QLatin1String("svg"))
+            xml.readNext();
+        const double width = xml.attributes().value("width").toDouble();
+        const double height = xml.attributes().value("height").toDouble();
+        const double units_wide = view_box.split(' ')[2].toDouble();
+        const double units_high = view_box.split(' ')[3].toDouble();
+        if (max_pixels > 0)
+            QVERIFY(std::max(width, height) <= max_pixels + 1e-3);
+        const double expected = max_pixels > 0
+            ? std::min(pixels_per_unit, max_pixels / std::max(units_wide, units_high))
+            : pixels_per_unit;
+        QVERIFY(std::abs(width - units_wide * expected) < 0.01);
+        QVERIFY(std::abs(height - units_high * expected) < 0.01);
+        // The frames of a gallery make a near-square document.
+        if (pictures > 1)
+            QVERIFY(units_wide / units_high > 0.5 && units_wide / units_high < 2);
     }
 
     void svg_outlines_follow_the_cells()
