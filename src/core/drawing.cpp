@@ -123,12 +123,12 @@ void read_drawing(const char* function, std::string_view text, Grid grid, Found 
         found(Index(cell.x - min_x, cell.y), c);
 }
 
-// The character a cell is drawn as; throws unless it is one that reads back as a cell.
-char checked_label(const char* function, const Index& cell, char c)
+// The character a cell of the grid is drawn as; throws unless it is one that reads back as a cell.
+char checked_label(const char* function, Grid grid, const Index& cell, char c)
 {
     if (!is_cell_character(c))
         throw InvalidArgument(std::string("tazu::") + function,
-            "cell " + to_string(cell) + " is labelled " + quoted(c)
+            "cell " + to_string(grid, cell) + " is labelled " + quoted(c)
                 + ", not '#', a letter or a digit");
     return c;
 }
@@ -195,7 +195,7 @@ std::string draw(const char* function, const Cells& cells, Grid grid, Label labe
     }
     for (const auto& entry : cells) {
         const Index& cell = label.cell_of(entry);
-        const char c = checked_label(function, cell, label.character_of(entry));
+        const char c = checked_label(function, grid, cell, label.character_of(entry));
         text[std::size_t(std::uint64_t(cell.y - min_y) * line_length
             + std::uint64_t(column_of(cell) - first_column))]
             = c;
@@ -249,7 +249,7 @@ std::string draw_layers(const char* function, const Cells& cells, Label label)
     }
     for (const auto& entry : cells) {
         const Index& cell = label.cell_of(entry);
-        const char c = checked_label(function, cell, label.character_of(entry));
+        const char c = checked_label(function, Grid::cube, cell, label.character_of(entry));
         text[std::size_t(std::uint64_t(cell.z - min[2]) * layer_size
             + std::uint64_t(cell.y - min[1]) * line_length + std::uint64_t(cell.x - min[0]))]
             = c;

@@ -309,6 +309,9 @@ void TestDrawings::rejects_what_cannot_be_drawn()
     TAZU_EXPECT_THROW(
         tazu::text_of(CellLabels { { { 0, 0 }, 'A' }, { { 0, 0, 1 }, '-' } }, Grid::cube),
         std::invalid_argument, "tazu::text_of: cell (0, 0, 1) is labelled '-'");
+    // A cube on the layer z = 0 is named by its three coordinates too.
+    TAZU_EXPECT_THROW(tazu::text_of(CellLabels { { { 0, 0 }, '-' } }, Grid::cube),
+        std::invalid_argument, "tazu::text_of: cell (0, 0, 0) is labelled '-'");
     TAZU_EXPECT_THROW(tazu::text_of(CellSet { { -2147483647 - 1, 0, -2147483647 - 1 },
                                         { 2147483647, 0, 2147483647 } },
                           Grid::cube),
