@@ -79,6 +79,25 @@ foreach(member grid pieces board count up_to_symmetry end)
     endif()
 endforeach()
 
+# refused(<files|expected>...): each pair of the files merged (joined by '|') and the start of
+# the one line of reason on standard error that refuses them: exit status 2, nothing written.
+function(refused)
+    list(LENGTH ARGN length)
+    math(EXPR last "${length} - 1")
+    foreach(i RANGE 0 ${last} 2)
+        list(GET ARGN ${i} files)
+        math(EXPR j "${i} + 1")
+        list(GET ARGN ${j} expected)
+        string(REPLACE "|" ";" files "${files}")
+        tazu(run ${PROGRAM} merge ${files} -o total.txt)
+        if(NOT run_status EQUAL 2 OR NOT run_out STREQUAL ""
+           OR NOT run_err MATCHES "^tazu: ${expected}[^\n]*\n$" OR EXISTS ${WORK_DIR}/total.txt)
+            message(FATAL_ERROR "merge ${files}: status ${run_status}, '${run_out}', '${run_err}'; "
+                "expected status 2 and '${expected}', nothing written")
+        endif()
+    endforeach()
+endfunction()
+
 # Refusals: exit status 2, the reason on standard error, nothing written.
 must_succeed(${PROGRAM} solve ${puzzle} --raw --part=1/3 --format json --count -o raw-1.json)
 must_succeed(${PROGRAM} solve ${puzzle} --part=1/2 --format json --count -o half-1.json)
@@ -94,20 +113,7 @@ set(cases
     "whole.json" "whole.json: not a part's result"
     "cut.json" "cut.json: not JSON"
     "absent.json" "absent.json: cannot read it")
-list(LENGTH cases length)
-math(EXPR last "${length} - 1")
-foreach(i RANGE 0 ${last} 2)
-    list(GET cases ${i} files)
-    math(EXPR j "${i} + 1")
-    list(GET cases ${j} expected)
-    string(REPLACE "|" ";" files "${files}")
-    tazu(run ${PROGRAM} merge ${files} -o total.txt)
-    if(NOT run_status EQUAL 2 OR NOT run_out STREQUAL "" OR NOT run_err MATCHES "^tazu: ${expected}"
-       OR EXISTS ${WORK_DIR}/total.txt)
-        message(FATAL_ERROR "merge ${files}: status ${run_status}, '${run_out}', '${run_err}'; "
-            "expected status 2 and '${expected}', nothing written")
-    endif()
-endforeach()
+refused(${cases})
 
 # A part proves what it is: its numbers in range, its solutions placements of its pieces on its
 # board that agree with its count, its bytes those that solve wrote (the digest it ends with).
@@ -188,20 +194,7 @@ set(cases
     "removed-counted.json" "removed-counted.json: changed since solve wrote it"
     "parts" "parts: a directory, not a part's result"
     "count-1.json|part-2.json|part-3.json|--format|json" "count-1.json holds only its count \\(solve --count\\), but part-3.json lists its solutions")
-list(LENGTH cases length)
-math(EXPR last "${length} - 1")
-foreach(i RANGE 0 ${last} 2)
-    list(GET cases ${i} files)
-    math(EXPR j "${i} + 1")
-    list(GET cases ${j} expected)
-    string(REPLACE "|" ";" files "${files}")
-    tazu(run ${PROGRAM} merge ${files} -o total.txt)
-    if(NOT run_status EQUAL 2 OR NOT run_out STREQUAL "" OR NOT run_err MATCHES "^tazu: ${expected}[^\n]*\n$"
-       OR EXISTS ${WORK_DIR}/total.txt)
-        message(FATAL_ERROR "merge ${files}: status ${run_status}, '${run_out}', '${run_err}'; "
-            "expected status 2 and '${expected}', nothing written")
-    endif()
-endforeach()
+refused(${cases})
 # Count-only parts and listing parts add up to the count; the untouched tiny part merges.
 foreach(files "count-1.json;part-2.json;part-3.json|156" "tiny.json|${tiny_count}")
     string(REPLACE "|" ";" pair "${files}")

@@ -49,6 +49,16 @@ class Run:
         self.seconds = time.monotonic() - self.started
         return status
 
+    def until(self, event, what, timeout=600):
+        """Waits for event() to hold while the program runs; fails, the program killed, when it
+        ends first (or after timeout seconds, a hang)."""
+        deadline = time.monotonic() + timeout
+        while not event():
+            if self.wait(0.01) is not None or time.monotonic() > deadline:
+                self.process.kill()
+                self.process.wait()
+                raise Failure(f"{what}: the program ended first", self)
+
     def finish(self, timeout):
         status = self.wait(timeout)
         if status is None:

@@ -9,7 +9,6 @@ import re
 import shutil
 import signal
 import sys
-import time
 
 # The shared module is imported from the source tree: no bytecode left there.
 sys.dont_write_bytecode = True
@@ -27,12 +26,7 @@ def main(program, work_dir, signal_name, expected_status):
     # The progress on standard error shows that the search has begun; on one thread, it has
     # most of its work still to do.
     started = Run(program, work_dir, [*args, "--progress", "--threads", "1"], "interrupted")
-    deadline = time.monotonic() + 60
-    while "%" not in started.stderr() and started.process.poll() is None:
-        if time.monotonic() > deadline:
-            started.process.kill()
-            raise Failure("no progress shown within 60 s", started)
-        time.sleep(0.02)
+    started.until(lambda: "%" in started.stderr(), "no progress shown")
     saved_before = os.path.exists(checkpoint)
     started.process.send_signal(getattr(signal, "SIG" + signal_name))
     status = started.finish(60)

@@ -9,7 +9,6 @@ import os
 import shutil
 import signal
 import sys
-import time
 
 # The shared module is imported from the source tree: no bytecode left there.
 sys.dont_write_bytecode = True
@@ -32,12 +31,7 @@ def main(program, work_dir):
     args = [*part_args(1, "resumed-1.json"), "--checkpoint", CHECKPOINT,
             "--checkpoint-interval", "20"]
     stopped = Run(program, work_dir, args, "stopped")
-    deadline = time.monotonic() + 60
-    while not os.path.exists(checkpoint):
-        if stopped.process.poll() is not None or time.monotonic() > deadline:
-            stopped.process.kill()
-            raise Failure("no checkpoint saved within 60 s of the search", stopped)
-        time.sleep(0.01)
+    stopped.until(lambda: os.path.exists(checkpoint), "no checkpoint saved")
     stopped.process.send_signal(signal.SIGTERM)
     if stopped.finish(60) != 128 + signal.SIGTERM:
         raise Failure("the part did not stop as SIGTERM stops it (did it end first?)", stopped)

@@ -15,7 +15,6 @@ sys.dont_write_bytecode = True
 from resume_common import RAW, UP_TO_SYMMETRY, Failure, Run, run
 
 CHECKPOINT = "search.checkpoint"
-POLL = 0.02
 PUZZLE = ["solve", *UP_TO_SYMMETRY["args"], "--count"]
 
 
@@ -26,12 +25,7 @@ def stopped_checkpoint(program, folder, args):
     # Saved every 20 ms on one thread: the first save comes long before the search's end.
     started = Run(program, folder, [*args, "--checkpoint", CHECKPOINT, "--threads", "1",
                                     "--checkpoint-interval", "20"], "stopped")
-    deadline = time.monotonic() + 60
-    while not os.path.exists(path):
-        if started.process.poll() is not None or time.monotonic() > deadline:
-            started.process.kill()
-            raise Failure("no checkpoint saved within 60 s of the search", started)
-        time.sleep(0.05)
+    started.until(lambda: os.path.exists(path), "no checkpoint saved")
     started.process.send_signal(signal.SIGINT)
     started.finish(60)
     with open(path, "rb") as file:
@@ -67,12 +61,8 @@ def second_run_refused(program, folder):
             "--checkpoint", CHECKPOINT]
     partial = os.path.join(folder, "solutions.txt.tazu-partial")
     first = Run(program, folder, args, "first")
-    deadline = time.monotonic() + 60
-    while not os.path.exists(partial) or os.path.getsize(partial) == 0:
-        if first.process.poll() is not None or time.monotonic() > deadline:
-            first.process.kill()
-            raise Failure("the first run wrote no solutions within 60 s", first)
-        time.sleep(0.05)
+    first.until(lambda: os.path.exists(partial) and os.path.getsize(partial) > 0,
+                "the first run wrote no solutions")
     status, second = run(program, folder, args, 600, "second")
     if status != 2 or "another run is writing" not in second.stderr():
         first.process.kill()
@@ -82,9 +72,8 @@ def second_run_refused(program, folder):
         raise Failure("the first run did not end as SIGTERM ends it", first)
     # A run that took over shows its progress; a refused one ends at once.
     third = Run(program, folder, [*args, "--progress"], "third")
-    while "%" not in third.stderr():
-        if third.wait(POLL) is not None:
-            raise Failure("once the first run stopped, the next did not take over", third)
+    third.until(lambda: "%" in third.stderr(),
+                "once the first run stopped, the next did not take over")
     third.process.send_signal(signal.SIGTERM)
     if third.finish(60) != 128 + signal.SIGTERM:
         raise Failure("the run that took over did not end as SIGTERM ends it", third)
