@@ -39,7 +39,7 @@ constexpr std::uint64_t max_file_bytes = std::uint64_t(64) << 20;
 constexpr std::uint64_t max_threads = 1024;
 /// The longest time between two saves of a checkpoint that --checkpoint-interval takes: a day,
 /// in milliseconds.
-constexpr std::uint64_t max_checkpoint_interval = 24 * 60 * 60 * 1000;
+constexpr std::uint64_t max_checkpoint_interval = std::uint64_t(24) * 60 * 60 * 1000;
 
 /// The number that text holds, written as decimal digits alone, from minimum to maximum. Throws
 /// UsageError otherwise, in the one form of every number the command reads:
