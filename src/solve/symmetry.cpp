@@ -119,7 +119,8 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
         if (!on_board || identity)
             continue;
         // The placements of a class map onto those of one class (the image of their shape), or
-        // onto none: member k of the one onto member k of the other, when both have as many.
+        // onto none: member k of the one onto member k of the other, while the other has a
+        // member k; it is full only where the two have as many members, with as many copies.
         std::fill(image.begin(), image.end(), SearchModel::no_image);
         bool maps_all = true;
         for (std::uint32_t c = 0; c < classes.size(); ++c) {
@@ -132,13 +133,14 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
                     cells.push_back(permutation[model.placement_cells[j]]);
                 std::sort(cells.begin(), cells.end());
                 const auto found = find(cells);
-                const auto& from = classes[c];
-                if (!found || classes[found->first].size() != from.size()) {
+                if (!found) {
                     maps_all = false;
                     continue;
                 }
+                const auto& from = classes[c];
                 const auto& to = classes[found->first];
-                for (std::size_t member = 0; member < from.size(); ++member) {
+                maps_all = maps_all && from.size() == to.size();
+                for (std::size_t member = 0; member < std::min(from.size(), to.size()); ++member) {
                     maps_all = maps_all
                         && input.pieces[from[member]].copies == input.pieces[to[member]].copies;
                     image[model.first_of_group[from[member]] + i]

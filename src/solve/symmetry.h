@@ -12,7 +12,8 @@
 //                  Where the search speaks of a piece, it means its group.
 // copies           How many times a group may be placed; the search counts those remaining.
 // class of groups  Groups with the same placements (the same shape given twice). A symmetry
-//                  maps the k-th member of a class onto the k-th member of the image class.
+//                  maps the k-th member of a class onto the k-th member of the image class,
+//                  and members beyond the image class's onto no group.
 // symmetry         A symmetry of the board, other than the identity, that maps some placement
 //                  onto a placement; it is stored as the images of all placements.
 // image            Of a placement under a symmetry: the placement that covers the images of
@@ -21,8 +22,9 @@
 // full symmetry    One that maps every placement onto a placement of a group with as many
 //                  copies: it maps every solution onto a solution.
 // partial symmetry Any other (a mirror where a one-sided piece has no mirror image in the set,
-//                  or where the two have different copies): it maps only some solutions onto
-//                  solutions, those whose images exist and use no group more than its copies.
+//                  or where the two have different copies or classes of different sizes): it
+//                  maps only some solutions onto solutions, those whose images exist and use
+//                  no group more than its copies.
 // class            Of a solution: the solution and its images that are solutions. Counting up
 //                  to symmetry, exactly one solution of each class counts.
 // least image      Solutions are compared as their ascending lists of placement ids,
