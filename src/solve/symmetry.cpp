@@ -31,7 +31,10 @@
 
 #include "symmetry.h"
 
+#include "placements.h"
+
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -169,6 +172,27 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
     model.keeps_copies.assign(model.full_symmetry_count, 1);
     model.keeps_copies.insert(
         model.keeps_copies.end(), partial_keeps_copies.begin(), partial_keeps_copies.end());
+}
+
+bool images_given_unequally(const PuzzleInput& input)
+{
+    if (input.freedom == Freedom::free)
+        return false; // every image of a shape is the same piece
+    PuzzleInput turned_and_mirrored;
+    turned_and_mirrored.grid = input.grid;
+    turned_and_mirrored.pieces = input.pieces;
+    turned_and_mirrored.freedom = Freedom::free;
+    const std::vector<std::set<Shape>> shapes = orientations_of(input);
+    const std::vector<std::set<Shape>> free_shapes = orientations_of(turned_and_mirrored);
+    std::map<std::set<Shape>, unsigned> pieces_of;
+    for (const std::set<Shape>& shape : shapes)
+        ++pieces_of[shape];
+    // For each free shape, the numbers of pieces of the shapes it makes under the freedom.
+    std::map<std::set<Shape>, std::set<unsigned>> numbers;
+    for (std::size_t piece = 0; piece < shapes.size(); ++piece)
+        numbers[free_shapes[piece]].insert(pieces_of[shapes[piece]]);
+    return std::any_of(
+        numbers.begin(), numbers.end(), [](const auto& entry) { return entry.second.size() > 1; });
 }
 
 std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& model)

@@ -58,6 +58,13 @@ namespace tazu::detail {
 /// A symmetry under which no placement has an image maps no solution: it is left out.
 void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model);
 
+/// Whether some shape is given as another number of pieces than an image of it that the
+/// freedom tells apart (its mirror image, one-sided; a turn of it, fixed), both given. Up to
+/// symmetry the count may then depend on the k-th piece of a shape mapping onto the k-th of its
+/// image, where earlier builds mapped no piece of the two: the puzzle's fingerprint tells such
+/// puzzles apart from theirs, so that their saved states and parts are refused.
+bool images_given_unequally(const PuzzleInput& input);
+
 /// Chooses the decided groups, their representatives and the check sets (symmetry.cpp tells
 /// how). Returns, per placement, whether the candidates are to hold it: all but the placements
 /// of the first decided group, which the search places before it looks at any cell.
