@@ -336,14 +336,18 @@ public:
 
     void mark(IdList& list)
     {
-        for (std::uint32_t i = 0; i < m_count && !list.marked; ++i)
+        if (list.marked)
+            return;
+        for (std::uint32_t i = 0; i < m_count; ++i)
             m_marks[list.ids[i]] |= list.bit;
         list.marked = true;
     }
 
     void unmark(IdList& list)
     {
-        for (std::uint32_t i = 0; i < m_count && list.marked; ++i)
+        if (!list.marked)
+            return;
+        for (std::uint32_t i = 0; i < m_count; ++i)
             m_marks[list.ids[i]] &= std::uint8_t(~list.bit);
         list.marked = false;
     }
@@ -361,7 +365,7 @@ bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t
     const std::size_t total = placement_count();
     ListComparison comparison(count, scratch.marks.data());
     IdList solution { placements, in_solution };
-    solution.least = *std::min_element(placements, placements + count);
+    solution.least = count == 0 ? no_image : *std::min_element(placements, placements + count);
     std::uint32_t* const image_ids = scratch.image.data();
     IdList image_list { image_ids, in_image };
     // The image under symmetry s in image_list; false when it is no solution: a placement
