@@ -374,12 +374,13 @@ bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t
     // copies that the placement's uses).
     const auto image_of = [&](std::uint32_t s) {
         const std::uint32_t* to = &image[std::size_t(s) * total];
+        const bool check_copies = keeps_copies[s] == 0;
         image_list.least = no_image;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t p = to[placements[i]];
             if (p == no_image)
                 return false;
-            if (!keeps_copies[s]) {
+            if (check_copies) {
                 const std::uint32_t group = placement_group[placements[i]];
                 if (copies[group] - remaining[group] > copies[placement_group[p]])
                     return false;
