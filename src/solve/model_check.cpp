@@ -79,12 +79,15 @@ void check_symmetries(const SearchModel& model)
     require(model.full_symmetry_count <= model.symmetry_count, "full symmetries come first");
     require(model.image.size() == std::size_t(model.symmetry_count) * placements,
         "an image of each placement under each symmetry");
+    require(model.keeps_copies.size() == model.symmetry_count, "whether each keeps copies");
     std::vector<char> hit(placements);
+    std::vector<char> group_hit(model.group_count);
     for (std::uint32_t s = 0; s < model.symmetry_count; ++s) {
         const bool full = s < model.full_symmetry_count;
         const std::uint32_t* image = &model.image[std::size_t(s) * placements];
         std::fill(hit.begin(), hit.end(), 0);
-        bool some = false, all = true, copies_kept = true;
+        std::fill(group_hit.begin(), group_hit.end(), 0);
+        bool some = false, all = true, copies_kept = true, copies_enough = true;
         for (std::uint32_t group = 0; group < model.group_count; ++group) {
             std::uint32_t image_group = SearchModel::no_image;
             for (std::uint32_t p = model.first_of_group[group]; p < model.first_of_group[group + 1];
@@ -101,11 +104,17 @@ void check_symmetries(const SearchModel& model)
                 const std::uint32_t to = model.placement_group[image[p]];
                 require(image_group == SearchModel::no_image || image_group == to,
                     "a symmetry maps a group's placements into one group");
+                require(
+                    image_group == to || !group_hit[to], "a symmetry maps no two groups into one");
+                group_hit[to] = 1;
                 image_group = to;
+                copies_enough = copies_enough && model.copies[to] >= model.copies[group];
                 copies_kept = copies_kept && model.copies[to] == model.copies[group];
             }
         }
         require(some, "a symmetry maps some placement");
+        require(model.keeps_copies[s] == (copies_enough ? 1 : 0),
+            "a symmetry keeps copies when it maps groups onto groups of as many or more");
         if (full)
             require(all && copies_kept, "a full symmetry maps every placement, keeping copies");
         else

@@ -1,6 +1,7 @@
 #include "puzzle.h"
 
 #include "search.h"
+#include "symmetry.h"
 
 #include "error.h"
 
@@ -259,6 +260,8 @@ std::string Puzzle::Impl::fingerprint() const
     digest.add(std::int64_t(input.freedom));
     digest.add(input.leftover);
     digest.add(input.up_to_symmetry);
+    if (input.up_to_symmetry && detail::images_given_unequally(input))
+        digest.add(1); // counted by a rule that earlier builds did not follow
     digest.add(part_count);
     return digest.hex();
 }

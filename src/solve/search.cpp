@@ -441,8 +441,8 @@ public:
         , m_occupied((model.cell_count + 63) / 64 + m_words + 1)
         , m_remaining(model.group_count)
         , m_path(model.max_depth() + 1)
-        , m_sorted(m_path.size())
-        , m_image(m_path.size())
+        , m_image_scratch(shared != nullptr ? SearchModel::ImageScratch(model)
+                                            : SearchModel::ImageScratch()) // none to split
         , m_levels(shared != nullptr ? m_path.size() + 1 : 0) // none to split the top levels
         , m_windows(shared != nullptr ? std::size_t(m_path.size() + 1) * m_words : 0)
     {
@@ -802,7 +802,7 @@ private:
     bool least_of_images(std::uint32_t depth)
     {
         return m_model.least_of_images(
-            m_path.data(), depth, m_check, m_sorted.data(), m_image.data());
+            m_path.data(), depth, m_check, m_remaining.data(), m_image_scratch);
     }
 
     void flush()
@@ -858,8 +858,7 @@ private:
     std::vector<std::uint64_t> m_occupied;
     std::vector<unsigned> m_remaining;
     std::vector<std::uint32_t> m_path;
-    std::vector<std::uint32_t> m_sorted;
-    std::vector<std::uint32_t> m_image;
+    SearchModel::ImageScratch m_image_scratch;
     std::vector<Level> m_levels;
     std::vector<std::uint64_t> m_windows; ///< words() per level
     std::uint32_t m_depth = 0;

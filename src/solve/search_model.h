@@ -129,6 +129,9 @@ struct SearchModel {
     std::uint32_t symmetry_count = 0;
     std::uint32_t full_symmetry_count = 0;
     std::vector<std::uint32_t> image;
+    /// Per symmetry: whether it maps every group onto one with at least as many copies, where
+    /// it maps the group at all; then no image of a solution uses a piece beyond its copies.
+    std::vector<char> keeps_copies;
     /// A solution must be the least of its images under some full symmetries to count: under
     /// check_sets[stabilizer_of[p]] when a decision placed p and that entry is not no_check;
     /// under check_sets[check_all] (every full symmetry) when check_every_solution is set or
@@ -140,13 +143,23 @@ struct SearchModel {
     bool check_every_solution = false;
     std::uint32_t check_all = no_check;
 
+    /// What least_of_images() writes as it works, one for each searching thread; all its marks
+    /// are 0 between calls. Default-constructed, it holds nothing, for a searcher
+    /// that only places.
+    struct ImageScratch {
+        ImageScratch() = default;
+        explicit ImageScratch(const SearchModel& model);
+        std::vector<std::uint8_t> marks; ///< per placement: which of the lists compared hold it
+        std::vector<std::uint32_t> image, least; ///< max_depth() ids each
+    };
+
     /// Whether the solution of these `count` placements counts: it is the least of its images
     /// under check_sets[check] and, where there are partial symmetries, no image of it under
     /// one is less than its least image under the full ones (so that exactly one solution of
-    /// each class counts). Solutions are compared as sorted lists of placement ids. sorted and
-    /// scratch hold at least count ids each.
+    /// each class counts). Solutions are compared as sorted lists of placement ids. remaining:
+    /// per group, the copies that the solution leaves (0 for a piece a decision left out).
     bool least_of_images(const std::uint32_t* placements, std::uint32_t count, std::uint32_t check,
-        std::uint32_t* sorted, std::uint32_t* scratch) const;
+        const unsigned* remaining, ImageScratch& scratch) const;
 
     std::size_t placement_count() const noexcept { return placement_group.size(); }
     std::uint32_t pattern_count() const noexcept { return std::uint32_t(1) << key_bits; }

@@ -20,8 +20,10 @@
 //      image under the full ones (itself included). A solution's partial images together with
 //      their full images make its whole class, so exactly one of each class counts; a solution
 //      that is its own image counts once, exactly.
-// Comparing sorted lists of ids needs no canonical form of a solution, and costs a sort per
-// symmetry in the check set, at the leaves only.
+// Comparing sorted lists of ids needs no canonical form of a solution, nor any sorting: two
+// lists of as many distinct ids compare as the least id that one holds and the other does not,
+// found with a mark per placement. A check costs a few passes over the solution per symmetry
+// compared, at the leaves only.
 //
 // The images are computed once per symmetry: the board symmetry permutes the cell numbers (it
 // is left out when a cell leaves the board, or when it is the identity), and each placement's
@@ -29,7 +31,10 @@
 
 #include "symmetry.h"
 
+#include "placements.h"
+
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -105,6 +110,7 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
 
     const std::size_t placements = model.placement_count();
     std::vector<std::uint32_t> full, partial; // images, symmetry after symmetry
+    std::vector<char> partial_keeps_copies;
     std::vector<std::uint32_t> image(placements);
     std::vector<std::uint32_t> cells;
     for (const BoardSymmetry& symmetry : input.symmetries) {
@@ -119,9 +125,10 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
         if (!on_board || identity)
             continue;
         // The placements of a class map onto those of one class (the image of their shape), or
-        // onto none: member k of the one onto member k of the other, when both have as many.
+        // onto none: member k of the one onto member k of the other, while the other has a
+        // member k; it is full only where the two have as many members, with as many copies.
         std::fill(image.begin(), image.end(), SearchModel::no_image);
-        bool maps_all = true;
+        bool maps_all = true, keeps_copies = true;
         for (std::uint32_t c = 0; c < classes.size(); ++c) {
             const std::uint32_t group = classes[c].front();
             for (std::uint32_t i = 0; i < placements_of(group); ++i) {
@@ -132,15 +139,18 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
                     cells.push_back(permutation[model.placement_cells[j]]);
                 std::sort(cells.begin(), cells.end());
                 const auto found = find(cells);
-                const auto& from = classes[c];
-                if (!found || classes[found->first].size() != from.size()) {
+                if (!found) {
                     maps_all = false;
                     continue;
                 }
+                const auto& from = classes[c];
                 const auto& to = classes[found->first];
-                for (std::size_t member = 0; member < from.size(); ++member) {
-                    maps_all = maps_all
-                        && input.pieces[from[member]].copies == input.pieces[to[member]].copies;
+                maps_all = maps_all && from.size() == to.size();
+                for (std::size_t member = 0; member < std::min(from.size(), to.size()); ++member) {
+                    const unsigned from_copies = input.pieces[from[member]].copies;
+                    const unsigned to_copies = input.pieces[to[member]].copies;
+                    maps_all = maps_all && from_copies == to_copies;
+                    keeps_copies = keeps_copies && from_copies <= to_copies;
                     image[model.first_of_group[from[member]] + i]
                         = model.first_of_group[to[member]] + found->second;
                 }
@@ -151,12 +161,38 @@ void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, Search
             continue;
         auto& target = maps_all ? full : partial;
         target.insert(target.end(), image.begin(), image.end());
+        if (!maps_all)
+            partial_keeps_copies.push_back(keeps_copies ? 1 : 0);
     }
     model.full_symmetry_count = std::uint32_t(full.size() / std::max<std::size_t>(placements, 1));
     model.symmetry_count = std::uint32_t(
         model.full_symmetry_count + partial.size() / std::max<std::size_t>(placements, 1));
     model.image = std::move(full);
     model.image.insert(model.image.end(), partial.begin(), partial.end());
+    model.keeps_copies.assign(model.full_symmetry_count, 1);
+    model.keeps_copies.insert(
+        model.keeps_copies.end(), partial_keeps_copies.begin(), partial_keeps_copies.end());
+}
+
+bool images_given_unequally(const PuzzleInput& input)
+{
+    if (input.freedom == Freedom::free)
+        return false; // every image of a shape is the same piece
+    PuzzleInput turned_and_mirrored;
+    turned_and_mirrored.grid = input.grid;
+    turned_and_mirrored.pieces = input.pieces;
+    turned_and_mirrored.freedom = Freedom::free;
+    const std::vector<std::set<Shape>> shapes = orientations_of(input);
+    const std::vector<std::set<Shape>> free_shapes = orientations_of(turned_and_mirrored);
+    std::map<std::set<Shape>, unsigned> pieces_of;
+    for (const std::set<Shape>& shape : shapes)
+        ++pieces_of[shape];
+    // For each free shape, the numbers of pieces of the shapes it makes under the freedom.
+    std::map<std::set<Shape>, std::set<unsigned>> numbers;
+    for (std::size_t piece = 0; piece < shapes.size(); ++piece)
+        numbers[free_shapes[piece]].insert(pieces_of[shapes[piece]]);
+    return std::any_of(
+        numbers.begin(), numbers.end(), [](const auto& entry) { return entry.second.size() > 1; });
 }
 
 std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& model)
@@ -248,52 +284,146 @@ std::vector<char> decide_pieces_first(const PuzzleInput& input, SearchModel& mod
     return tried;
 }
 
+SearchModel::ImageScratch::ImageScratch(const SearchModel& model)
+{
+    if (model.symmetry_count == 0)
+        return;
+    marks.assign(model.placement_count(), 0);
+    image.resize(model.max_depth());
+    least.resize(model.max_depth());
+}
+
+namespace {
+
+// A list of distinct placement ids being compared: its ids, the least of them, and the bit of
+// ImageScratch::marks that marks them once a comparison needs to know which ids it holds.
+struct IdList {
+    const std::uint32_t* ids;
+    std::uint8_t bit;
+    std::uint32_t least = SearchModel::no_image;
+    bool marked = false;
+};
+
+// The marks: the solution, its least image so far, the image compared.
+constexpr std::uint8_t in_solution = 1, in_least = 2, in_image = 4;
+
+// Compares lists of count distinct ids as their sorted lists, without sorting them: such lists
+// compare as the least id that one holds and the other does not. Where their least ids differ,
+// that is the less of the two; else the marks tell which ids the other holds.
+class ListComparison {
+public:
+    ListComparison(std::uint32_t count, std::uint8_t* marks)
+        : m_count(count)
+        , m_marks(marks)
+    {
+    }
+
+    bool less(IdList& a, IdList& b)
+    {
+        if (a.least != b.least)
+            return a.least < b.least;
+        mark(a);
+        mark(b);
+        std::uint32_t least_a = SearchModel::no_image, least_b = SearchModel::no_image;
+        for (std::uint32_t i = 0; i < m_count; ++i) {
+            if ((m_marks[a.ids[i]] & b.bit) == 0)
+                least_a = std::min(least_a, a.ids[i]);
+            if ((m_marks[b.ids[i]] & a.bit) == 0)
+                least_b = std::min(least_b, b.ids[i]);
+        }
+        return least_a < least_b;
+    }
+
+    void mark(IdList& list)
+    {
+        if (list.marked)
+            return;
+        for (std::uint32_t i = 0; i < m_count; ++i)
+            m_marks[list.ids[i]] |= list.bit;
+        list.marked = true;
+    }
+
+    void unmark(IdList& list)
+    {
+        if (!list.marked)
+            return;
+        for (std::uint32_t i = 0; i < m_count; ++i)
+            m_marks[list.ids[i]] &= std::uint8_t(~list.bit);
+        list.marked = false;
+    }
+
+private:
+    std::uint32_t m_count;
+    std::uint8_t* m_marks;
+};
+
+} // namespace
+
 bool SearchModel::least_of_images(const std::uint32_t* placements, std::uint32_t count,
-    std::uint32_t check, std::uint32_t* sorted, std::uint32_t* scratch) const
+    std::uint32_t check, const unsigned* remaining, ImageScratch& scratch) const
 {
     const std::size_t total = placement_count();
-    std::copy(placements, placements + count, sorted);
-    std::sort(sorted, sorted + count);
-    // The image under symmetry s in scratch, sorted; false when it is no solution.
+    ListComparison comparison(count, scratch.marks.data());
+    IdList solution { placements, in_solution };
+    solution.least = count == 0 ? no_image : *std::min_element(placements, placements + count);
+    std::uint32_t* const image_ids = scratch.image.data();
+    IdList image_list { image_ids, in_image };
+    // The image under symmetry s in image_list; false when it is no solution: a placement
+    // without an image, or a piece used beyond its copies (a symmetry maps each group's
+    // placements into one group, and no two groups into one, so the image's group takes the
+    // copies that the placement's uses).
     const auto image_of = [&](std::uint32_t s) {
         const std::uint32_t* to = &image[std::size_t(s) * total];
+        const bool check_copies = keeps_copies[s] == 0;
+        image_list.least = no_image;
         for (std::uint32_t i = 0; i < count; ++i) {
-            scratch[i] = to[placements[i]];
-            if (scratch[i] == no_image)
+            const std::uint32_t p = to[placements[i]];
+            if (p == no_image)
                 return false;
-        }
-        std::sort(scratch, scratch + count);
-        // Placements are numbered piece by piece: each piece's run must fit its copies.
-        if (s >= full_symmetry_count)
-            for (std::uint32_t i = 0, run = 0; i < count; ++i) {
-                run = i > 0 && placement_group[scratch[i]] == placement_group[scratch[i - 1]]
-                    ? run + 1
-                    : 1;
-                if (run > copies[placement_group[scratch[i]]])
+            if (check_copies) {
+                const std::uint32_t group = placement_group[placements[i]];
+                if (copies[group] - remaining[group] > copies[placement_group[p]])
                     return false;
             }
+            image_ids[i] = p;
+            image_list.least = std::min(image_list.least, p);
+        }
         return true;
     };
-    const auto less = [count](const std::uint32_t* a, const std::uint32_t* b) {
-        return std::lexicographical_compare(a, a + count, b, b + count);
+    const auto image_less = [&](IdList& than) {
+        const bool less = comparison.less(image_list, than);
+        comparison.unmark(image_list);
+        return less;
+    };
+    IdList least_image { scratch.least.data(), in_least };
+    const auto done = [&](bool counts) {
+        comparison.unmark(solution);
+        comparison.unmark(least_image);
+        return counts;
     };
     for (std::uint32_t s : check_sets[check]) {
         image_of(s);
-        if (less(scratch, sorted))
-            return false;
+        if (image_less(solution))
+            return done(false);
     }
     if (symmetry_count == full_symmetry_count)
-        return true;
+        return done(true);
     // Among the solutions that the full symmetries leave to count, one of each class under them,
     // the one whose least image under them is least counts: the partial images of a solution
     // together with their full images are its whole class.
-    for (std::uint32_t s = 0; s < full_symmetry_count; ++s)
-        if (image_of(s) && less(scratch, sorted))
-            std::copy(scratch, scratch + count, sorted);
+    IdList* least = &solution;
+    for (std::uint32_t s = 0; s < full_symmetry_count; ++s) {
+        if (!(image_of(s) && image_less(*least)))
+            continue;
+        comparison.unmark(least_image);
+        std::copy(image_ids, image_ids + count, scratch.least.begin());
+        least_image.least = image_list.least;
+        least = &least_image;
+    }
     for (std::uint32_t s = full_symmetry_count; s < symmetry_count; ++s)
-        if (image_of(s) && less(scratch, sorted))
-            return false;
-    return true;
+        if (image_of(s) && image_less(*least))
+            return done(false);
+    return done(true);
 }
 
 } // namespace tazu::detail

@@ -12,7 +12,8 @@
 //                  Where the search speaks of a piece, it means its group.
 // copies           How many times a group may be placed; the search counts those remaining.
 // class of groups  Groups with the same placements (the same shape given twice). A symmetry
-//                  maps the k-th member of a class onto the k-th member of the image class.
+//                  maps the k-th member of a class onto the k-th member of the image class,
+//                  and members beyond the image class's onto no group.
 // symmetry         A symmetry of the board, other than the identity, that maps some placement
 //                  onto a placement; it is stored as the images of all placements.
 // image            Of a placement under a symmetry: the placement that covers the images of
@@ -21,8 +22,9 @@
 // full symmetry    One that maps every placement onto a placement of a group with as many
 //                  copies: it maps every solution onto a solution.
 // partial symmetry Any other (a mirror where a one-sided piece has no mirror image in the set,
-//                  or where the two have different copies): it maps only some solutions onto
-//                  solutions, those whose images exist and use no group more than its copies.
+//                  or where the two have different copies or classes of different sizes): it
+//                  maps only some solutions onto solutions, those whose images exist and use
+//                  no group more than its copies.
 // class            Of a solution: the solution and its images that are solutions. Counting up
 //                  to symmetry, exactly one solution of each class counts.
 // least image      Solutions are compared as their ascending lists of placement ids,
@@ -55,6 +57,13 @@ namespace tazu::detail {
 /// one-sided); pieces with the same placements (the same shape given twice) keep their order.
 /// A symmetry under which no placement has an image maps no solution: it is left out.
 void add_symmetries(const PuzzleInput& input, const CellNumbers& numbers, SearchModel& model);
+
+/// Whether some shape is given as another number of pieces than an image of it that the
+/// freedom tells apart (its mirror image, one-sided; a turn of it, fixed), both given. Up to
+/// symmetry the count may then depend on the k-th piece of a shape mapping onto the k-th of its
+/// image, where earlier builds mapped no piece of the two: the puzzle's fingerprint tells such
+/// puzzles apart from theirs, so that their saved states and parts are refused.
+bool images_given_unequally(const PuzzleInput& input);
 
 /// Chooses the decided groups, their representatives and the check sets (symmetry.cpp tells
 /// how). Returns, per placement, whether the candidates are to hold it: all but the placements

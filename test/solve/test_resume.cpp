@@ -1,9 +1,11 @@
 // A search saved and continued: interrupted at any moment, on any number of threads, a resumed
 // search ends with the counts, the nodes and (visiting) the very solutions of one that ran
 // through; parts add up; a state of another search is refused.
+#include "drawing.h"
 #include "piecesets.h"
 #include "puzzle.h"
 #include "squaregridboard.h"
+#include "squarepiece.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -26,6 +28,19 @@ Puzzle pentominoes_10x6(bool up_to_symmetry)
     for (const NamedPiece<SquarePiece>& piece : pentominoes())
         puzzle.add(piece.piece, 1, piece.name);
     puzzle.set_up_to_symmetry(up_to_symmetry);
+    return puzzle;
+}
+
+// L tetrominoes (each its own piece), their mirror image J and a domino in 3 x 2, with pieces
+// left over.
+Puzzle l_and_j_3x2(unsigned l_count, Freedom freedom, bool up_to_symmetry)
+{
+    Puzzle puzzle { SquareGridBoard(3, 2) };
+    for (unsigned l = 0; l < l_count; ++l)
+        puzzle.add(SquarePiece(cells_from_text("###\n#..")), 1, "L" + std::to_string(l + 1));
+    puzzle.add(SquarePiece(cells_from_text("###\n..#")), 1, "J");
+    puzzle.add(SquarePiece(cells_from_text("##")), 1, "D");
+    puzzle.set_freedom(freedom).set_leftover(true).set_up_to_symmetry(up_to_symmetry);
     return puzzle;
 }
 
@@ -53,6 +68,8 @@ private slots:
     void largeTreesHaveMoreSubtrees();
     void foreignStatesAreRefused();
     void fingerprintTellsSearchesApart();
+    void fingerprintsOfAnEarlierBuild_data();
+    void fingerprintsOfAnEarlierBuild();
 };
 
 void TestResume::resumedSearchEndsAsAnUninterruptedOne_data()
@@ -270,6 +287,43 @@ void TestResume::fingerprintTellsSearchesApart()
         for (std::size_t j = 0; j < i; ++j)
             QVERIFY(others[i] != others[j]);
     }
+}
+
+// Fingerprints as an earlier build gave them, whose count up to symmetry mapped no piece of a
+// shape given as another number of pieces than its mirror image (two L, one J): such a puzzle
+// has another fingerprint now, so that the states and parts of that build are refused; the
+// others keep theirs, and their states stay good.
+void TestResume::fingerprintsOfAnEarlierBuild_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("pentominoes 10x6") << 0 << "c745a119a2b92553" << false;
+    QTest::newRow("two L, a J one-sided") << 1 << "67613d6bbfa4f320" << true;
+    QTest::newRow("two L, a J one-sided, raw") << 2 << "5658b5b5c26e6f21" << false;
+    QTest::newRow("an L and a J one-sided") << 3 << "5801d66c310fd4c0" << false;
+    QTest::newRow("two L, a J free") << 4 << "4f513f7e8736eb21" << false;
+    QTest::newRow("two L, a J fixed") << 5 << "5a02a54bcd236c23" << true;
+}
+
+void TestResume::fingerprintsOfAnEarlierBuild()
+{
+    QFETCH(int, which);
+    QFETCH(QString, earlier);
+    QFETCH(bool, changed);
+    Puzzle puzzles[] = {
+        pentominoes_10x6(true),
+        l_and_j_3x2(2, Freedom::one_sided, true),
+        l_and_j_3x2(2, Freedom::one_sided, false),
+        l_and_j_3x2(1, Freedom::one_sided, true),
+        l_and_j_3x2(2, Freedom::free, true),
+        l_and_j_3x2(2, Freedom::fixed, true),
+    };
+    const QString now = QString::fromStdString(puzzles[which].fingerprint());
+    if (changed)
+        QVERIFY(now != earlier);
+    else
+        QCOMPARE(now, earlier);
 }
 
 QTEST_GUILESS_MAIN(TestResume)

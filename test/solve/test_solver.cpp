@@ -263,30 +263,37 @@ public:
         return smallest;
     }
 
-    // The image of a solution: each piece's cells moved, and named by the piece that has such
-    // a placement (the cases give no shape twice); empty when some piece has none.
+    // The image of a solution: each piece's cells moved, and named by a piece that has such a
+    // placement: where one shape is given as several pieces, the k-th of the pieces that have
+    // the placement becomes the k-th of those that have its image; empty when there is none.
     Cover image(const OracleSymmetry& s, const Cover& cover) const
     {
         Cover result;
-        for (const auto& entry : cover) {
+        for (const auto& [piece, cells] : cover) {
             IndexSet moved;
-            for (const Index& cell : entry.second) {
+            for (const Index& cell : cells) {
                 const Index image = oracle_image(m_grid, s.symmetry, cell);
                 moved.emplace(image.x + s.offset.x, image.y + s.offset.y);
             }
-            std::size_t piece = 0;
-            while (piece < m_placements.size() && !is_placement(piece, moved))
-                ++piece;
-            if (piece == m_placements.size())
+            const std::vector<std::size_t> from = pieces_with(cells);
+            const std::vector<std::size_t> to = pieces_with(moved);
+            const std::size_t k
+                = std::size_t(std::find(from.begin(), from.end(), piece) - from.begin());
+            if (k >= to.size())
                 return {};
-            result.emplace(piece, moved);
+            result.emplace(to[k], moved);
         }
         return result;
     }
 
-    bool is_placement(std::size_t piece, const IndexSet& cells) const
+    // The pieces that have the placement, in their order.
+    std::vector<std::size_t> pieces_with(const IndexSet& cells) const
     {
-        return m_placements[piece].count(cells) != 0;
+        std::vector<std::size_t> pieces;
+        for (std::size_t piece = 0; piece < m_placements.size(); ++piece)
+            if (m_placements[piece].count(cells) != 0)
+                pieces.push_back(piece);
+        return pieces;
     }
 
 private:
@@ -420,6 +427,23 @@ std::map<QString, Case> small_cases()
         = { std::make_shared<TriangleGridBoard>(TriangleGridBoard::hexagon(2)), {},
               { diamonds[0], diamonds[1], diamonds[2], triamond }, { 5, 4, 4, 2 }, Freedom::fixed,
               true };
+    // One shape under several names and its mirror image or turn under another number: a
+    // symmetry maps the k-th piece of the one onto the k-th of the other, the rest onto none.
+    const SquarePiece l_tetromino(cells_from_text("###\n#.."));
+    cases["two L tetrominoes, a J and a domino one-sided in 3x2, left over"] = { rectangle(3, 2),
+        { l_tetromino, l_tetromino, SquarePiece(cells_from_text("###\n..#")), lying }, {}, {},
+        Freedom::one_sided, true };
+    const TrianglePiece up(cells_from_text("#"));
+    const TrianglePiece down(cells_from_text(".#"));
+    cases["fixed triangles, 3 down and 2 up, in the diamond, left over"]
+        = { std::make_shared<TriangleGridBoard>(cells_from_text("##")), {},
+              { down, down, up, down, up }, {}, Freedom::fixed, true };
+    const HexPiece hook(cells_from_text(". # #\n . # .\n  # . .", Grid::hex));
+    cases["two hooks, their mirror image and a monohex one-sided in 5 hexagons, left over"]
+        = hex_case(hex_board(cells_from_text(". # #\n # # .\n  # . .", Grid::hex)),
+            { hook, HexPiece(cells_from_text("# #\n # .\n  # .", Grid::hex)), hook,
+                HexPiece::generate_set(1).front() },
+            {}, Freedom::one_sided, true);
 
     // Deeper than the levels that the search expands first to share out the work.
     IndexSet bar;
@@ -522,6 +546,19 @@ std::vector<std::pair<QString, IndependentCount>> independent_counts()
         // cell (3 ways, of which the first and last are mirror images): 2 + 6 * 3 = 20.
         { "dihexes and a monohex in the hexagon of side 2", { false, 20 } },
         { "dihexes and a monohex in the hexagon of side 2", { true, 3 } },
+        // Counted apart from the library by a program with a geometry of its own. By hand: the
+        // L lies in 3 x 2 in two ways, a half turn apart, as does J, the domino beside it; the
+        // mirrors map the first L's onto J's, and the second L's onto none.
+        { "two L tetrominoes, a J and a domino one-sided in 3x2, left over", { false, 6 } },
+        { "two L tetrominoes, a J and a domino one-sided in 3x2, left over", { true, 2 } },
+        // Down triangle k and up triangle j make (k, j); the half turn maps it onto (j, k) for
+        // k of 1 and 2: (1, 1) and (2, 2) alone, (1, 2) with (2, 1), (3, 1), (3, 2).
+        { "fixed triangles, 3 down and 2 up, in the diamond, left over", { false, 6 } },
+        { "fixed triangles, 3 down and 2 up, in the diamond, left over", { true, 5 } },
+        { "two hooks, their mirror image and a monohex one-sided in 5 hexagons, left over",
+            { false, 3 } },
+        { "two hooks, their mirror image and a monohex one-sided in 5 hexagons, left over",
+            { true, 2 } },
     };
 }
 
@@ -709,17 +746,33 @@ public:
         CubeCover smallest = cover;
         for (const auto& [m, offset] : m_symmetries) {
             CubeCover image;
-            for (const auto& entry : cover) {
-                const CellSet cells = moved(image_of(m, entry.second), offset);
-                std::size_t piece = 0; // the cases give no shape twice
-                while (piece < m_placements.size() && m_placements[piece].count(cells) == 0)
-                    ++piece;
-                image.emplace(piece, cells);
+            bool mapped = true;
+            for (const auto& [piece, cells] : cover) {
+                const CellSet to_cells = moved(image_of(m, cells), offset);
+                // The k-th of the pieces that have the placement becomes the k-th of those
+                // that have its image, where one shape is given as several pieces.
+                const std::vector<std::size_t> from = pieces_with(cells);
+                const std::vector<std::size_t> to = pieces_with(to_cells);
+                const std::size_t k
+                    = std::size_t(std::find(from.begin(), from.end(), piece) - from.begin());
+                mapped = mapped && k < to.size();
+                if (mapped)
+                    image.emplace(to[k], to_cells);
             }
-            if (m_solutions.count(image) != 0)
+            if (mapped && m_solutions.count(image) != 0)
                 smallest = std::min(smallest, image, CoversLess());
         }
         return smallest;
+    }
+
+    // The pieces that have the placement, in their order.
+    std::vector<std::size_t> pieces_with(const CellSet& cells) const
+    {
+        std::vector<std::size_t> pieces;
+        for (std::size_t piece = 0; piece < m_placements.size(); ++piece)
+            if (m_placements[piece].count(cells) != 0)
+                pieces.push_back(piece);
+        return pieces;
     }
 
 private:
@@ -854,6 +907,14 @@ std::map<QString, CubeCase> small_cube_cases()
                                                           return cells;
                                                       }(),
         { { dicube, 5 }, { monocube, 1 } } };
+    // One shape twice, its mirror image once: a mirror maps the first onto the mirror image,
+    // the second onto none.
+    const CellSet hexacube = cubes("##\n.#\n..\n--\n#.\n.#\n.#");
+    cases["two hexacubes, their mirror image and a monocube in 7 cubes, left over"]
+        = { cubes("#.\n##\n.#\n--\n..\n#.\n##"),
+              { { hexacube, 1 }, { monocube, 1 }, { hexacube, 1 },
+                  { cubes("#.\n#.\n.#\n--\n..\n#.\n##"), 1 } },
+              Freedom::one_sided, true };
     // Slow in a Debug build: with the slow tests only.
     cases["Soma 3x3x3"] = { box(3, 3, 3), once_each(soma) };
     return cases;
@@ -864,7 +925,10 @@ std::map<QString, CubeCase> small_cube_cases()
 std::vector<std::pair<QString, IndependentCount>> published_cube_counts()
 {
     return { { "dicubes 2x2x2", { false, 9 } }, { "dicubes 2x2x3", { false, 32 } },
-        { "Soma 3x3x3", { false, 11520 } }, { "Soma 3x3x3", { true, 240 } } };
+        { "Soma 3x3x3", { false, 11520 } }, { "Soma 3x3x3", { true, 240 } },
+        // Counted apart from the library by a program with a geometry of its own.
+        { "two hexacubes, their mirror image and a monocube in 7 cubes, left over", { false, 3 } },
+        { "two hexacubes, their mirror image and a monocube in 7 cubes, left over", { true, 2 } } };
 }
 
 } // namespace
