@@ -120,7 +120,7 @@ refused(${cases})
 # Each file below is a part with its bytes edited as an editor would, refused with its name and
 # what is wrong; tiny.json, the four ways of tiling 2 x 4 with dominoes up to symmetry, is a part
 # small enough to edit its placements.
-must_succeed(${PROGRAM} solve --pieces 4*dominoes --board 2x4 --part 1/1 --format json -o tiny.json)
+must_succeed(${PROGRAM} solve --pieces 4*dominoes --board 2x4 --part=1/1 --format json -o tiny.json)
 function(edit source target regex replacement)
     file(READ ${WORK_DIR}/${source} text)
     string(REGEX REPLACE "${regex}" "${replacement}" edited "${text}")
