@@ -47,10 +47,10 @@ template <typename P> std::string repr_of(const P& piece, const char* class_name
         + text_of(cells_of_piece(piece), piece.grid());
 }
 
-template <typename P> std::string svg_of_piece(const P& piece, double cell_size)
+template <typename P> std::string svg_of_piece(const P& piece, const PictureStyle& style)
 {
     const Picture picture { piece.grid(), { { "", cells_of_piece(piece) } }, {}, "" };
-    return svg_of({ picture }, { cell_size, "" });
+    return svg_of({ picture }, style);
 }
 
 template <typename P> std::string json_of_piece(const P& piece)
@@ -151,9 +151,13 @@ py::class_<P> bind_piece(py::module_& module, const char* name, const char* doc)
             "The piece's drawing, which the constructor reads back.")
         .def("__str__", [](const P& piece) { return text_of(cells_of_piece(piece), grid); })
         .def("__repr__", [name](const P& piece) { return repr_of(piece, name); })
-        .def("svg", &svg_of_piece<P>, py::arg("cell_size") = 32.0,
-            "An SVG document of the piece, cell_size pixels per cell.")
-        .def("_repr_svg_", [](const P& piece) { return svg_of_piece(piece, 32); })
+        .def(
+            "svg",
+            [](const P& piece, py::handle cell_size) {
+                return svg_of_piece(piece, picture_style_of(cell_size, py::str()));
+            },
+            py::arg("cell_size") = 32.0, "An SVG document of the piece, cell_size pixels per cell.")
+        .def("_repr_svg_", [](const P& piece) { return svg_of_piece(piece, PictureStyle {}); })
         .def("json", &json_of_piece<P>,
             "The piece as the command's JSON listings hold pieces: its grid and cells.")
         .def(py::pickle([](const P& piece) { return text_of(cells_of_piece(piece), grid); },

@@ -82,9 +82,9 @@ std::string set_text(const PieceSet& set)
     return text_drawing(cli::piece_pictures(set.grid, set.pieces, true));
 }
 
-std::string set_svg(const PieceSet& set, double cell_size, const std::string& title)
+std::string set_svg(const PieceSet& set, const PictureStyle& style)
 {
-    return svg_of(cli::piece_pictures(set.grid, set.pieces, false), { cell_size, title });
+    return svg_of(cli::piece_pictures(set.grid, set.pieces, false), style);
 }
 
 std::string set_json(const PieceSet& set)
@@ -139,9 +139,9 @@ std::string board_text(const cli::GridBoard& board)
     return text_drawing(Picture { board.grid(), {}, board.cells(), "" });
 }
 
-std::string board_svg(const cli::GridBoard& board, double cell_size, const std::string& title)
+std::string board_svg(const cli::GridBoard& board, const PictureStyle& style)
 {
-    return svg_of({ Picture { board.grid(), {}, board.cells(), "" } }, { cell_size, title });
+    return svg_of({ Picture { board.grid(), {}, board.cells(), "" } }, style);
 }
 
 std::string board_json(const cli::GridBoard& board)
@@ -307,9 +307,14 @@ void bind_sets_and_boards(py::module_& module)
             "pieces file of the same pieces.")
         .def("__str__", &set_text)
         .def("__repr__", &set_repr)
-        .def("svg", &set_svg, py::arg("cell_size") = 32.0, py::arg("title") = "",
+        .def(
+            "svg",
+            [](const PieceSet& set, py::handle cell_size, py::handle title) {
+                return set_svg(set, picture_style_of(cell_size, title));
+            },
+            py::arg("cell_size") = 32.0, py::arg("title") = "",
             "An SVG document of the pieces, each labelled with its name.")
-        .def("_repr_svg_", [](const PieceSet& set) { return set_svg(set, 32, ""); })
+        .def("_repr_svg_", [](const PieceSet& set) { return set_svg(set, PictureStyle {}); })
         .def("json", &set_json, "The pieces as the command's JSON listing: names, cells, copies.")
         .def(py::pickle(&items_of, [](const py::list& items) { return piece_set_of(items); }));
 
@@ -349,9 +354,14 @@ void bind_sets_and_boards(py::module_& module)
                     + cli::plural(board.cells().size(), describe(board.grid()).cell_name) + ">\n"
                     + board_text(board);
             })
-        .def("svg", &board_svg, py::arg("cell_size") = 32.0, py::arg("title") = "",
-            "An SVG document of the board.")
-        .def("_repr_svg_", [](const cli::GridBoard& board) { return board_svg(board, 32, ""); })
+        .def(
+            "svg",
+            [](const cli::GridBoard& board, py::handle cell_size, py::handle title) {
+                return board_svg(board, picture_style_of(cell_size, title));
+            },
+            py::arg("cell_size") = 32.0, py::arg("title") = "", "An SVG document of the board.")
+        .def("_repr_svg_",
+            [](const cli::GridBoard& board) { return board_svg(board, PictureStyle {}); })
         .def("json", &board_json, "The board as the command's JSON listing: grid and cells.")
         .def(py::pickle(
             [](const cli::GridBoard& board) {

@@ -650,6 +650,9 @@ ERRORS = [
     (lambda: PENTOMINOES[2**64], IndexError, "piece 18446744073709551616 of a set of 12"),
     (lambda: SOLUTION.svg(cell_size="big"), TypeError, "cell_size: expected pixels per cell, not str"),
     (lambda: SOLUTION.svg(title=3), TypeError, "title: expected a str, not int"),
+    (lambda: tazu.board("6x10").svg(cell_size="big"), TypeError, "cell_size: expected pixels"),
+    (lambda: tazu.piece_set("soma").svg(title=3), TypeError, "title: expected a str, not int"),
+    (lambda: tazu.SquarePiece("##").svg(cell_size=None), TypeError, "cell_size: expected pixels"),
     (lambda: SOLUTION.svg(cell_size=0), ValueError, "cell_size 0: expected pixels per cell"),
     (lambda: tazu.board("6x10").svg(cell_size=float("nan")), ValueError, "cell_size nan"),
 ]
